@@ -1,0 +1,21 @@
+// Chooses the host's display, keyboard and operating-system services for
+// this run, from what the standard streams are.
+#pragma once
+
+#include <memory>
+
+#include "platform/keyboard.h"
+#include "platform/os_services.h"
+#include "platform/text_display.h"
+
+namespace vortano::platform {
+
+struct Host {
+  std::unique_ptr<OsServices> os;
+  std::unique_ptr<TextDisplay> display;
+  std::unique_ptr<Keyboard> keyboard;
+};
+
+Host open_host();
+
+}  // namespace vortano::platform

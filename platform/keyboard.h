@@ -1,0 +1,68 @@
+// The keyboard as line input sees it: keystrokes that are either a character
+// (1-255) or the identity of a key without a character.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace vortano::platform {
+
+enum class KeyId : std::uint8_t {
+  character,  // a character key: Key::character holds it
+  up,
+  down,
+  left,
+  right,
+  home,
+  end,
+  page_up,
+  page_down,
+  insert,
+  del,
+  ctrl_left,
+  ctrl_right,
+  ctrl_up,
+  ctrl_down,
+  ctrl_home,
+  ctrl_end,
+  ctrl_page_up,
+  ctrl_page_down,
+  function,        // F1-F12; Key::number is 1-12
+  shift_function,  // Shift, Ctrl or Alt with F1-F12; Key::number is 1-12
+  ctrl_function,
+  alt_function,
+  alt_letter,  // Alt with a letter, a digit, "-" or "="; Key::number is the ASCII character
+  alt_digit,
+  alt_minus,
+  alt_equals,
+  shift_tab,
+  ctrl_print_screen,
+  ctrl_2,
+  other,  // any other key without a character (Alt+Backspace, keypad 5, ...)
+};
+
+struct Key {
+  KeyId id = KeyId::character;
+  std::uint8_t character = 0;  // 1-255 when id is KeyId::character
+  std::uint8_t number = 0;     // see KeyId
+
+  static constexpr Key of_character(std::uint8_t c) { return Key{KeyId::character, c, 0}; }
+  static constexpr Key of(KeyId id, std::uint8_t number = 0) { return Key{id, 0, number}; }
+  constexpr bool is_character() const { return id == KeyId::character; }
+  friend constexpr bool operator==(const Key&, const Key&) = default;
+};
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+
+  // True when a keystroke can be read without waiting.
+  virtual bool key_waiting() = 0;
+  // Waits for the next keystroke; nothing when the input has ended (the end
+  // of a redirected standard input, or a terminal that hung up).
+  virtual std::optional<Key> wait_key() = 0;
+  // Discards every keystroke typed so far.
+  virtual void discard_waiting() = 0;
+};
+
+}  // namespace vortano::platform

@@ -1,0 +1,45 @@
+// Run-time errors and the requests to end the program. Both travel as
+// exceptions to the program's top level (program_end.h), which reports and
+// ends; only line input catches a RunError, and only errors 6 and 13 raised
+// while it converts an entry.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+
+#include "runtime/code_location.h"
+
+namespace vortano {
+
+// A run-time error: the message class in the high byte of the code, the
+// number in the low byte.
+class RunError : public std::exception {
+ public:
+  RunError(std::uint16_t code, CodeLocation location) : code_(code), location_(location) {}
+
+  std::uint16_t code() const { return code_; }
+  std::uint8_t number() const { return static_cast<std::uint8_t>(code_ & 0xFF); }
+  std::uint8_t message_class() const { return static_cast<std::uint8_t>(code_ >> 8); }
+  CodeLocation location() const { return location_; }
+  const char* what() const noexcept override { return "run-time error"; }
+
+ private:
+  std::uint16_t code_;
+  CodeLocation location_;
+};
+
+// Raises the run-time error with this number (class 0) at the current code
+// location.
+[[noreturn]] void raise_run_error(int number);
+
+// A request to end the program without an error: the normal end, or a break
+// typed at a prompt.
+struct ProgramEndRequest {
+  enum class Kind { normal, break_key };
+  Kind kind;
+};
+
+[[noreturn]] void end_program();
+[[noreturn]] void end_on_break();
+
+}  // namespace vortano
