@@ -168,7 +168,7 @@ Extended natural_log(Extended x) {
         return {positive_infinity, FunctionFault::overflow};
       case NumberClass::finite:
         if (operand.negative) break;
-        return {x87::ln2_log2_x(x), FunctionFault::none};
+        return {x87::y_log2_x(x87::ln2(), x), FunctionFault::none};
       case NumberClass::nan:
         break;
     }

@@ -1,8 +1,6 @@
 // The x87 instructions the run-time computes with. Each wrapper is one
-// volatile asm statement on operands in memory: the compiler can neither fold
-// the step nor split it from the status word it reports, and steps never
-// share flags. The operations that report a status clear the flags right
-// before their instruction and read them right after it.
+// volatile asm statement: the compiler can neither fold the step nor split it
+// from the status word it reports.
 #pragma once
 
 #include <cstdint>
@@ -54,81 +52,48 @@ struct Step {
   std::uint16_t status;
 };
 
-inline Step add(long double a, long double b) {
-  Step s;
-  asm volatile(
-      "fldt %3\n\t"
-      "fldt %2\n\t"
-      "fnclex\n\t"
-      "fadd %%st(1), %%st\n\t"
-      "fnstsw %1\n\t"
-      "fstpt %0\n\t"
-      "fstp %%st(0)"
-      : "=m"(s.value), "=m"(s.status)
-      : "m"(a), "m"(b)
-      : "st", "st(1)");
-  return s;
-}
+// The trapped kinds, which make a step fault.
+inline constexpr std::uint16_t faults = invalid | zero_divide | overflow;
 
-inline Step subtract(long double a, long double b) {
-  Step s;
-  asm volatile(
-      "fldt %3\n\t"
-      "fldt %2\n\t"
-      "fnclex\n\t"
-      "fsub %%st(1), %%st\n\t"
-      "fnstsw %1\n\t"
-      "fstpt %0\n\t"
-      "fstp %%st(0)"
-      : "=m"(s.value), "=m"(s.status)
-      : "m"(a), "m"(b)
-      : "st", "st(1)");
-  return s;
-}
+// Opens a flagged step. The trapped kinds are clear between steps (a fault
+// clears them before it is raised), so they are cleared here only when code
+// outside the checked steps left one set: clearing costs several times the
+// operation. The masked flags are sticky and never examined.
+#define VORTANO_X87_CLEAR_STALE_FAULTS \
+  "fnstsw %%ax\n\t"                    \
+  "testb %[faults], %%al\n\t"          \
+  "jz 1f\n\t"                          \
+  "fnclex\n"                           \
+  "1:\n\t"
 
-inline Step multiply(long double a, long double b) {
-  Step s;
-  asm volatile(
-      "fldt %3\n\t"
-      "fldt %2\n\t"
-      "fnclex\n\t"
-      "fmul %%st(1), %%st\n\t"
-      "fnstsw %1\n\t"
-      "fstpt %0\n\t"
-      "fstp %%st(0)"
-      : "=m"(s.value), "=m"(s.status)
-      : "m"(a), "m"(b)
-      : "st", "st(1)");
-  return s;
-}
+// st(0) = st(0) op st(1); st(1) stays for the compiler to pop.
+#define VORTANO_X87_FLAGGED_BINARY(name, instruction)       \
+  inline Step name(long double a, long double b) {          \
+    Step s;                                                 \
+    asm volatile(VORTANO_X87_CLEAR_STALE_FAULTS instruction \
+                 " %%st(1), %%st\n\t"                       \
+                 "fnstsw %%ax"                              \
+                 : "=t"(s.value), "=&a"(s.status)           \
+                 : "0"(a), "u"(b), [faults] "i"(faults)     \
+                 : "cc");                                   \
+    return s;                                               \
+  }
 
-inline Step divide(long double a, long double b) {
-  Step s;
-  asm volatile(
-      "fldt %3\n\t"
-      "fldt %2\n\t"
-      "fnclex\n\t"
-      "fdiv %%st(1), %%st\n\t"
-      "fnstsw %1\n\t"
-      "fstpt %0\n\t"
-      "fstp %%st(0)"
-      : "=m"(s.value), "=m"(s.status)
-      : "m"(a), "m"(b)
-      : "st", "st(1)");
-  return s;
-}
+VORTANO_X87_FLAGGED_BINARY(add, "fadd")
+VORTANO_X87_FLAGGED_BINARY(subtract, "fsub")
+VORTANO_X87_FLAGGED_BINARY(multiply, "fmul")
+VORTANO_X87_FLAGGED_BINARY(divide, "fdiv")
+
+#undef VORTANO_X87_FLAGGED_BINARY
 
 inline Step square_root(long double x) {
   Step s;
-  asm volatile(
-      "fldt %2\n\t"
-      "fnclex\n\t"
-      "fsqrt\n\t"
-      "fnstsw %1\n\t"
-      "fstpt %0"
-      : "=m"(s.value), "=m"(s.status)
-      : "m"(x)
-      : "st");
+  asm volatile(VORTANO_X87_CLEAR_STALE_FAULTS
+               "fsqrt\n\t"
+               "fnstsw %%ax"
+               : "=t"(s.value), "=&a"(s.status)
+               : "0"(x), [faults] "i"(faults)
+               : "cc");
   return s;
 }
 
@@ -140,83 +105,50 @@ struct SingleStep {
 // Rounds to single in the current rounding mode.
 inline SingleStep store_single(long double x) {
   SingleStep s;
-  asm volatile(
-      "fldt %2\n\t"
-      "fnclex\n\t"
-      "fstps %0\n\t"
-      "fnstsw %1"
-      : "=m"(s.value), "=m"(s.status)
-      : "m"(x)
-      : "st");
+  asm volatile(VORTANO_X87_CLEAR_STALE_FAULTS
+               "fstps %0\n\t"
+               "fnstsw %%ax"
+               : "=m"(s.value), "=&a"(s.status)
+               : "t"(x), [faults] "i"(faults)
+               : "st", "cc");
   return s;
 }
+
+#undef VORTANO_X87_CLEAR_STALE_FAULTS
+
+// The steps of the functions below run with the flags unexamined.
 
 // y × log2(x), rounded once (FYL2X).
 inline long double y_log2_x(long double y, long double x) {
   long double r;
-  asm volatile(
-      "fldt %1\n\t"
-      "fldt %2\n\t"
-      "fyl2x\n\t"
-      "fstpt %0"
-      : "=m"(r)
-      : "m"(y), "m"(x)
-      : "st", "st(1)");
+  asm volatile("fyl2x" : "=t"(r) : "0"(x), "u"(y) : "st(1)");
   return r;
 }
 
-// ln 2 × log2(x), rounded once.
-inline long double ln2_log2_x(long double x) {
+inline long double ln2() {
   long double r;
-  asm volatile(
-      "fldln2\n\t"
-      "fldt %1\n\t"
-      "fyl2x\n\t"
-      "fstpt %0"
-      : "=m"(r)
-      : "m"(x)
-      : "st", "st(1)");
+  asm volatile("fldln2" : "=t"(r));
   return r;
 }
 
 // x rounded to an integer in the current rounding mode (FRNDINT).
 inline long double round_to_integer(long double x) {
   long double r;
-  asm volatile(
-      "fldt %1\n\t"
-      "frndint\n\t"
-      "fstpt %0"
-      : "=m"(r)
-      : "m"(x)
-      : "st");
+  asm volatile("frndint" : "=t"(r) : "0"(x));
   return r;
 }
 
 // 2^x − 1 for |x| ≤ 1 (F2XM1).
 inline long double two_power_minus_one(long double x) {
   long double r;
-  asm volatile(
-      "fldt %1\n\t"
-      "f2xm1\n\t"
-      "fstpt %0"
-      : "=m"(r)
-      : "m"(x)
-      : "st");
+  asm volatile("f2xm1" : "=t"(r) : "0"(x));
   return r;
 }
 
 // x × 2^n for an integer n (FSCALE).
 inline long double scale(long double x, long double n) {
   long double r;
-  asm volatile(
-      "fldt %2\n\t"
-      "fldt %1\n\t"
-      "fscale\n\t"
-      "fstpt %0\n\t"
-      "fstp %%st(0)"
-      : "=m"(r)
-      : "m"(x), "m"(n)
-      : "st", "st(1)");
+  asm volatile("fscale" : "=t"(r) : "0"(x), "u"(n));
   return r;
 }
 

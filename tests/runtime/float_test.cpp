@@ -111,6 +111,28 @@ TEST_F(FloatTest, FaultingOperationsRaiseTheirError) {
   }
 }
 
+// Flags that code outside the checked steps left behind belong to no step.
+TEST_F(FloatTest, StaleFlagsDoNotFaultTheNextStep) {
+  using Leave = void (*)();
+  const Leave leftovers[] = {
+      [] { (void)x87::divide(1.0L, 0.0L); },
+      [] { (void)x87::divide(0.0L, 0.0L); },
+      [] { (void)x87::multiply(std::numeric_limits<long double>::max(), 2.0L); },
+  };
+  const FaultCase steps[] = {
+      {"add", [] { return Extended(1.0f) + Extended(2.0f); }, 0},
+      {"sqrt", [] { return square_root(Extended(2.0f)); }, 0},
+      {"store", [] { return Extended(store_single(ext(1e-40L))); }, 0},
+  };
+  for (const Leave leave : leftovers) {
+    for (const FaultCase& c : steps) {
+      leave();
+      ASSERT_NE(x87::status_word() & x87::faults, 0);
+      EXPECT_EQ(error_of(c.step), 0) << c.what;
+    }
+  }
+}
+
 struct ValueCase {
   const char* what;
   Extended (*step)();
