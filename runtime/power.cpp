@@ -26,7 +26,7 @@ constexpr long double positive_infinity = std::numeric_limits<long double>::infi
 
 enum class NumberClass { finite, zero, infinite, nan };
 
-// An extended number taken apart: sign, biased exponent and the 64-bit
+// An extended number taken apart: sign, exponent and the 64-bit
 // significand with its explicit integer bit.
 struct Operand {
   NumberClass number_class;
