@@ -197,6 +197,27 @@ Key tilde_key(int code, Modifiers modifiers) {
   return other_key();
 }
 
+// The keys that CSI and SS3 sequences share, by their final letter: the
+// cursor keys, Home and End, F1 to F4. rxvt sends its arrows with a modifier
+// as lower-case letters.
+std::optional<Key> letter_key(std::uint8_t final_byte, Modifiers modifiers,
+                              Modifiers lower_case_modifiers) {
+  static constexpr std::string_view arrow_letters = "ABCD";
+  static constexpr KeyId arrows[] = {KeyId::up, KeyId::down, KeyId::right, KeyId::left};
+  if (const auto arrow = arrow_letters.find(static_cast<char>(final_byte));
+      arrow != std::string_view::npos) {
+    return cursor_key(arrows[arrow], modifiers);
+  }
+  if (const auto arrow = arrow_letters.find(static_cast<char>(final_byte - 'a' + 'A'));
+      final_byte >= 'a' && arrow != std::string_view::npos) {
+    return cursor_key(arrows[arrow], lower_case_modifiers);
+  }
+  if (final_byte == 'H') return cursor_key(KeyId::home, modifiers);
+  if (final_byte == 'F') return cursor_key(KeyId::end, modifiers);
+  if (final_byte >= 'P' && final_byte <= 'S') return function_key(final_byte - 'P' + 1, modifiers);
+  return std::nullopt;
+}
+
 // The key of a complete "ESC [ parameters final"; nothing for a cursor
 // position report, which is no key.
 std::optional<Key> csi_key(const Parameters& parameters, bool has_intermediate,
@@ -207,42 +228,17 @@ std::optional<Key> csi_key(const Parameters& parameters, bool has_intermediate,
   }
   if (!parameters.valid || has_intermediate) return other_key();
   Modifiers modifiers = modifiers_of(parameters.get(1, 1));
+  if (final_byte == 'R') {
+    // xterm's F3 with a modifier and a cursor position report look alike;
+    // a report of row 1, columns 2 to 16, is taken as the key.
+    if (parameters.count != 2) return other_key();
+    if (parameters.get(0, 1) == 1 && parameters.get(1, 1) >= 2 && parameters.get(1, 1) <= 16) {
+      return function_key(3, modifiers);
+    }
+    return std::nullopt;
+  }
+  if (auto key = letter_key(final_byte, modifiers, Modifiers{.shift = true})) return key;
   switch (final_byte) {
-    case 'A':
-      return cursor_key(KeyId::up, modifiers);
-    case 'B':
-      return cursor_key(KeyId::down, modifiers);
-    case 'C':
-      return cursor_key(KeyId::right, modifiers);
-    case 'D':
-      return cursor_key(KeyId::left, modifiers);
-    case 'H':
-      return cursor_key(KeyId::home, modifiers);
-    case 'F':
-      return cursor_key(KeyId::end, modifiers);
-    // rxvt's Shift with an arrow.
-    case 'a':
-      return Key::of(KeyId::up);
-    case 'b':
-      return Key::of(KeyId::down);
-    case 'c':
-      return Key::of(KeyId::right);
-    case 'd':
-      return Key::of(KeyId::left);
-    case 'P':
-      return function_key(1, modifiers);
-    case 'Q':
-      return function_key(2, modifiers);
-    case 'S':
-      return function_key(4, modifiers);
-    case 'R':
-      // xterm's F3 with a modifier and a cursor position report look alike;
-      // a report of row 1, columns 2 to 16, is taken as the key.
-      if (parameters.count != 2) return other_key();
-      if (parameters.get(0, 1) == 1 && parameters.get(1, 1) >= 2 && parameters.get(1, 1) <= 16) {
-        return function_key(3, modifiers);
-      }
-      return std::nullopt;
     case 'Z':
       return Key::of(KeyId::shift_tab);
     case '~':
@@ -270,42 +266,9 @@ Key ss3_key(std::string_view parameter_text, std::uint8_t final_byte) {
   if (!parameters.valid) return other_key();
   const Modifiers modifiers =
       modifiers_of(parameters.count == 0 ? 1 : parameters.get(parameters.count - 1, 1));
-  switch (final_byte) {
-    case 'A':
-      return cursor_key(KeyId::up, modifiers);
-    case 'B':
-      return cursor_key(KeyId::down, modifiers);
-    case 'C':
-      return cursor_key(KeyId::right, modifiers);
-    case 'D':
-      return cursor_key(KeyId::left, modifiers);
-    case 'H':
-      return cursor_key(KeyId::home, modifiers);
-    case 'F':
-      return cursor_key(KeyId::end, modifiers);
-    case 'a':
-      return Key::of(KeyId::ctrl_up);
-    case 'b':
-      return Key::of(KeyId::ctrl_down);
-    case 'c':
-      return Key::of(KeyId::ctrl_right);
-    case 'd':
-      return Key::of(KeyId::ctrl_left);
-    case 'P':
-      return function_key(1, modifiers);
-    case 'Q':
-      return function_key(2, modifiers);
-    case 'R':
-      return function_key(3, modifiers);
-    case 'S':
-      return function_key(4, modifiers);
-    case 'M':
-      return Key::of_character(13);  // keypad Enter
-    case 'X':
-      return Key::of_character('=');
-    default:
-      break;
-  }
+  if (auto key = letter_key(final_byte, modifiers, Modifiers{.ctrl = true})) return *key;
+  if (final_byte == 'M') return Key::of_character(13);  // keypad Enter
+  if (final_byte == 'X') return Key::of_character('=');
   // The application keypad: "j" to "y" are * + , - . / and 0 to 9.
   static constexpr std::string_view keypad = "*+,-./0123456789";
   if (final_byte >= 'j' && final_byte <= 'y') {

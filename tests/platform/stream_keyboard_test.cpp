@@ -7,26 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/pipe_test.h"
+
 namespace vortano::platform {
 namespace {
 
-class StreamKeyboardTest : public testing::Test {
- protected:
-  void SetUp() override { ASSERT_EQ(pipe(fds_), 0); }
-  void TearDown() override {
-    close(fds_[0]);
-    close_writer();
-  }
-  void write_bytes(std::string_view bytes) {
-    ASSERT_EQ(write(fds_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  void close_writer() {
-    if (fds_[1] >= 0) close(fds_[1]);
-    fds_[1] = -1;
-  }
-
-  int fds_[2] = {-1, -1};
-};
+using StreamKeyboardTest = PipeTest;
 
 // The characters up to the end of the stream.
 std::string characters_until_end(StreamKeyboard& keyboard) {
@@ -71,15 +57,15 @@ TEST_F(StreamKeyboardTest, LineEndsAndBytesTakenAsTyped) {
 }
 
 TEST_F(StreamKeyboardTest, CarriageReturnAndLineFeedInSeparateReads) {
-  StreamKeyboard keyboard(fds_[0]);
-  write_bytes("a\r");
+  StreamKeyboard keyboard(read_end());
+  type("a\r");
   EXPECT_EQ(keyboard.wait_key(), Key::of_character('a'));
   EXPECT_EQ(keyboard.wait_key(), Key::of_character(13));
   EXPECT_FALSE(keyboard.key_waiting());
-  write_bytes("\n");
+  type("\n");
   // The line feed of CR LF is no keystroke waiting.
   EXPECT_FALSE(keyboard.key_waiting());
-  write_bytes("b");
+  type("b");
   EXPECT_TRUE(keyboard.key_waiting());
   EXPECT_EQ(keyboard.wait_key(), Key::of_character('b'));
   close_writer();

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/terminal_events.h"
+#include "tests/platform/pipe_test.h"
 
 namespace vortano::platform {
 namespace {
@@ -21,30 +22,14 @@ Key ch(int c) {
   return Key::of_character(static_cast<std::uint8_t>(c));
 }
 
-// A pipe standing in for the terminal: the test types into its write end.
-class TerminalKeyboardTest : public testing::Test {
+class TerminalKeyboardTest : public PipeTest {
  protected:
-  void SetUp() override { ASSERT_EQ(pipe(fds_), 0); }
-  void TearDown() override {
-    close(fds_[0]);
-    close_typist();
-  }
-
-  void type(std::string_view bytes) {
-    ASSERT_EQ(write(fds_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  void close_typist() {
-    if (fds_[1] >= 0) close(fds_[1]);
-    fds_[1] = -1;
-  }
   // A timeout that no test run comes near, for waits that must not expire.
-  TerminalKeyboard patient_keyboard() { return TerminalKeyboard(fds_[0], 127, nullptr, 5s); }
-
-  int fds_[2] = {-1, -1};
+  TerminalKeyboard patient_keyboard() { return TerminalKeyboard(read_end(), 127, nullptr, 5s); }
 };
 
 TEST_F(TerminalKeyboardTest, LoneEscIsEscOnceTheTimeoutHasPassed) {
-  TerminalKeyboard keyboard(fds_[0], 127, nullptr);
+  TerminalKeyboard keyboard(read_end(), 127, nullptr);
   type("\x1b");
   EXPECT_EQ(keyboard.wait_key(), ch(27));
 
@@ -80,7 +65,7 @@ TEST_F(TerminalKeyboardTest, SequenceSplitAcrossReads) {
 TEST_F(TerminalKeyboardTest, EndOfInputAfterTheLastKeys) {
   TerminalKeyboard keyboard = patient_keyboard();
   type("\xc3\xa0\x1b");
-  close_typist();
+  close_writer();
   EXPECT_EQ(keyboard.wait_key(), ch(133));
   EXPECT_EQ(keyboard.wait_key(), ch(27));  // no wait for what cannot come
   EXPECT_EQ(keyboard.wait_key(), std::nullopt);
