@@ -6,7 +6,8 @@
 #include <cstdlib>
 
 #include "platform/memory_display.h"
-#include "platform/memory_os.h"
+#include "platform/posix_os.h"
+#include "platform/signals.h"
 #include "platform/stream_keyboard.h"
 #include "platform/terminal_keyboard.h"
 
@@ -36,8 +37,10 @@ std::unique_ptr<Keyboard> open_keyboard() {
 }  // namespace
 
 Host open_host() {
+  // Before anything can switch the terminal to raw mode.
+  install_signal_handlers();
   Host host;
-  host.os = std::make_unique<MemoryOs>(false, false);
+  host.os = std::make_unique<PosixOs>();
   host.display = std::make_unique<MemoryDisplay>();
   host.keyboard = open_keyboard();
   return host;
