@@ -6,15 +6,10 @@
 #include "console/console.h"
 #include "console/line_input.h"
 #include "platform/host.h"
+#include "platform/posix_os.h"
+#include "runtime/error_report.h"
 #include "runtime/float_environment.h"
 #include "runtime/program_end.h"
-
-namespace {
-
-constexpr std::uint8_t out_of_memory = 2;
-constexpr std::uint8_t floating_point_not_loaded = 2;
-
-}  // namespace
 
 int main() {
   using namespace vortano;
@@ -22,10 +17,13 @@ int main() {
   try {
     host = platform::open_host();
   } catch (const std::bad_alloc&) {
-    return report_start_up_failure_without_host(out_of_memory);
+    platform::PosixOs os;
+    return report_start_up_failure(os, start_up_message::out_of_memory);
   }
   init_float_environment();
-  if (!float_environment_self_test()) return fatal_stop(*host.os, floating_point_not_loaded);
+  if (!float_environment_self_test()) {
+    return fatal_stop(*host.os, stop_message::float_support_missing);
+  }
 
   Console console(*host.display, *host.os);
   LineInput input(console, *host.keyboard);
