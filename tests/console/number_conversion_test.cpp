@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedNumber{"", Bits{0.0f}}, TypedNumber{"-", Bits{0.0f}},
                       TypedNumber{".", Bits{0.0f}}, TypedNumber{"E5", Bits{0.0f}},
                       TypedNumber{"-0", Bits{0.0f}}, TypedNumber{"-1E-50", Bits{0.0f}},
-                      TypedNumber{"-.E7", Bits{0.0f}},
+                      TypedNumber{"-1E-46", Bits{0.0f}}, TypedNumber{"-.E7", Bits{0.0f}},
                       // The edges of the single range.
                       TypedNumber{"3.4028235E38", Bits{largest_single}},
                       TypedNumber{"-3.4028235E38", Bits{-largest_single}},
@@ -75,7 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // tie then goes to the even single, 1, although the decimal lies above.
                       TypedNumber{"1.00000005960464478", Bits{1.0f}},
                       TypedNumber{"1.0000000596046448", Bits{1.0f}},
-                      TypedNumber{"1.0000000596046452", Bits{1.00000012f}}));
+                      TypedNumber{"1.0000000596046452", Bits{1.00000012f}},
+                      // The 19th and 20th digits would lift the double above the midpoint
+                      // of the two doubles around that tie; dropped, they leave it there.
+                      TypedNumber{"1.0000000596046448865", Bits{1.0f}},
+                      TypedNumber{"1.00000005960464489", Bits{1.00000012f}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Suffixes, NumberEntry,
