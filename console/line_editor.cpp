@@ -267,11 +267,11 @@ void LineEditor::act(EditAction action) {
     case Action::toggle_key_line:
       console_.toggle_key_line();
       break;
-    case Action::interrupt:
-      interrupt();
     case Action::beep:
       console_.beep();
       break;
+    case Action::interrupt:
+      interrupt();
     case Action::type:
     case Action::discard:
     case Action::nothing:
