@@ -36,6 +36,8 @@ enum class CodeStep : std::uint16_t {
   report_colors = 0x0540,
 };
 
-inline void at_step(CodeStep step) { enter_code_step(static_cast<std::uint16_t>(step)); }
+inline void at_step(CodeStep step) {
+  enter_code_step(static_cast<std::uint16_t>(step));
+}
 
 }  // namespace vortano

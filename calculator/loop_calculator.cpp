@@ -188,6 +188,8 @@ class LoopCalculator {
 
 }  // namespace
 
-void run_calculator(Console& console, LineInput& input) { LoopCalculator(console, input).run(); }
+void run_calculator(Console& console, LineInput& input) {
+  LoopCalculator(console, input).run();
+}
 
 }  // namespace vortano

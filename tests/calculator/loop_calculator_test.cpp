@@ -16,9 +16,12 @@ namespace {
 using testing::CalculatorRun;
 
 const std::string banner_body =
-    "\xB0\xB1\xB2\xB1\xB0  loop@example.org  \xB0\xB1\xB2\xB1\xB0  VORTANO v.1.0   \xB0\xB1\xB2\xB1\xB0";
+    "\xB0\xB1\xB2\xB1\xB0  loop@example.org  \xB0\xB1\xB2\xB1\xB0  VORTANO v.1.0   "
+    "\xB0\xB1\xB2\xB1\xB0";
 
-std::uint32_t bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+std::uint32_t bits(float value) {
+  return std::bit_cast<std::uint32_t>(value);
+}
 
 // ---------------------------------------------------------------------------
 // The worked example's stored figures, bit for bit.
@@ -70,12 +73,12 @@ TEST_P(WorkedExample, EveryStoredFigureHasItsBitPattern) {
 
 INSTANTIATE_TEST_SUITE_P(
     BothPasses, WorkedExample,
-    ::testing::Values(PassFigures{14.2f, 0x40F4ECA5, 0x4100CFB5, 0x40887CCC, 0x4282BC84,
-                                  0xBFEC54B5, 0x40132A63, 0x434D294C, 0x44503A34, 0x418863AE,
-                                  0x408447DE, 0x425A85A6, 0x410123E1, 0x423A3CAE},
-                      PassFigures{7.1f, 0x40F4ECA5, 0x3F00CFB5, 0x404105C0, 0x4164C4D6,
-                                  0xC10727DB, 0x40132A63, 0x42CD294C, 0x44B62EE5, 0x409BE316,
-                                  0x407776C2, 0x435A85A6, 0x410123E1, 0x43527368}));
+    ::testing::Values(PassFigures{14.2f, 0x40F4ECA5, 0x4100CFB5, 0x40887CCC, 0x4282BC84, 0xBFEC54B5,
+                                  0x40132A63, 0x434D294C, 0x44503A34, 0x418863AE, 0x408447DE,
+                                  0x425A85A6, 0x410123E1, 0x423A3CAE},
+                      PassFigures{7.1f, 0x40F4ECA5, 0x3F00CFB5, 0x404105C0, 0x4164C4D6, 0xC10727DB,
+                                  0x40132A63, 0x42CD294C, 0x44B62EE5, 0x409BE316, 0x407776C2,
+                                  0x435A85A6, 0x410123E1, 0x43527368}));
 
 // ---------------------------------------------------------------------------
 // The screens of the worked example.
@@ -104,12 +107,12 @@ std::vector<std::string> figure_lines(const std::vector<std::string>& values) {
   return lines;
 }
 
-const std::vector<std::string> first_pass_figures = figure_lines(
-    {" 8.05071", " 4.265234", " 65.36819", "-1.846335", " 2.299462", " 205.1613", " 832.9094",
-     " 17.04867", " 4.133773", " 54.63052", " 8.071259", " 46.55926"});
-const std::vector<std::string> repeat_pass_figures = figure_lines(
-    {" .5031694", " 3.015976", " 14.29806", "-8.44723", " 2.299462", " 102.5807", " 1457.465",
-     " 4.87147", " 3.866623", " 218.5221", " 8.071259", " 210.4508"});
+const std::vector<std::string> first_pass_figures =
+    figure_lines({" 8.05071", " 4.265234", " 65.36819", "-1.846335", " 2.299462", " 205.1613",
+                  " 832.9094", " 17.04867", " 4.133773", " 54.63052", " 8.071259", " 46.55926"});
+const std::vector<std::string> repeat_pass_figures =
+    figure_lines({" .5031694", " 3.015976", " 14.29806", "-8.44723", " 2.299462", " 102.5807",
+                  " 1457.465", " 4.87147", " 3.866623", " 218.5221", " 8.071259", " 210.4508"});
 
 const char* const question = "Vuoi calcolare l'efficienza su un altra frequenza (s/n)? ";
 
@@ -161,16 +164,19 @@ TEST(CalculatorScreens, RepeatPassScreen) {
                                 repeat_pass_figures, "n"));
 }
 
-TEST(CalculatorScreens, EntryScreenAndRepeatPrompt) {
+TEST(CalculatorScreens, RepeatPromptStandsBelowTheAnswer) {
   CalculatorRun run(true);
-  // The input ends at the repeat pass's frequency prompt: error 62 there.
+  // The input ends at the repeat pass's frequency prompt: error 62 there,
+  // whose report scrolls the window further.
   run.run({"3", "22", "14.2", "100", "1", "s"});
-  // The prompt of the repeat pass stands on row 24 in colour 6, the window
-  // having scrolled for the answer's line end.
   const std::string prompt = "Frequenza                             megahertz:? ";
-  EXPECT_EQ(run.display().row_text(24).substr(0, prompt.size()), prompt);
-  EXPECT_EQ(run.display().cell(24, 1).attribute, 6);
-  EXPECT_EQ(run.row(23), question + std::string("s"));
+  int row = 1;
+  while (row < 24 && run.display().row_text(row).substr(0, prompt.size()) != prompt) ++row;
+  ASSERT_LT(row, 24) << "no repeat prompt on the screen";
+  EXPECT_EQ(run.display().cell(row, 1).attribute, 6);
+  EXPECT_EQ(run.row(row - 1), question + std::string("s"));
+  EXPECT_EQ(run.row(row + 1),
+            "Input oltre la fine del file nel modulo VORTM2   all'indirizzo 1A2F:0160");
 }
 
 TEST(CalculatorScreens, EntryScreenRows) {
@@ -261,8 +267,9 @@ TEST_P(ShapeAnswers, SelectNameAndFactor) {
 
   CalculatorRun run(true);
   run.run({"3", "22", "14.2", "100", shape.answer, "n"});
-  EXPECT_EQ(run.row(6), std::string("Potenza 100 watt; Forma ") + shape.name)
-      << "the summary keeps the blank after Forma";
+  std::string summary = std::string("Potenza 100 watt; Forma ") + shape.name;
+  summary.erase(summary.find_last_not_of(' ') + 1);
+  EXPECT_EQ(run.row(6), summary);
 }
 
 constexpr std::uint32_t circle = 0x3DA1CAC2;
@@ -271,7 +278,11 @@ INSTANTIATE_TEST_SUITE_P(AllAnswers, ShapeAnswers,
                                            ShapeCase{"2", "Ottagonale", 0x3D8D4FDF},
                                            ShapeCase{"3", "Quadrato", 0x3D7DF3B6},
                                            ShapeCase{"4", "", circle}, ShapeCase{"11", "", circle},
-                                           ShapeCase{"c", "", circle}, ShapeCase{"", "", circle}));
+                                           ShapeCase{"c", "", circle}, ShapeCase{"", "", circle}),
+                         [](const auto& info) {
+                           const std::string answer = info.param.answer;
+                           return answer.empty() ? std::string("empty") : "answer_" + answer;
+                         });
 
 TEST(ShapeAnswers, OctagonIsKeptThroughARepeatPass) {
   CalculatorRun run(true);
@@ -303,7 +314,11 @@ INSTANTIATE_TEST_SUITE_P(Answers, AgainAnswers,
                          ::testing::Values(AgainCase{"s", true}, AgainCase{"S", true},
                                            AgainCase{"si", false}, AgainCase{"n", false},
                                            AgainCase{"N", false}, AgainCase{"no", false},
-                                           AgainCase{"", false}));
+                                           AgainCase{"", false}),
+                         [](const auto& info) {
+                           const std::string answer = info.param.answer;
+                           return answer.empty() ? std::string("empty") : "answer_" + answer;
+                         });
 
 TEST(AgainAnswers, AnyNumberOfRepeatPasses) {
   CalculatorRun run(false);

@@ -2,6 +2,7 @@
 // that go through without one.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,10 @@ TEST_P(FaultTable, ReportFollowsTheCompleteLinesBeforeTheFailingFigure) {
     EXPECT_EQ(results.find(labels[i]) != std::string::npos, i < fault.lines_shown)
         << fault.what << ": line " << i + 1;
   }
-  const std::string report = std::string("\r\n\r\n") + fault.message + " nel modulo VORTM2   all'indirizzo ";
+  // The report's own line break leaves an empty line after the last
+  // complete line (the first pass's beep may stand between them).
+  const std::string report =
+      std::string("\r\n") + fault.message + " nel modulo VORTM2   all'indirizzo ";
   const std::size_t at = out.find(report);
   ASSERT_NE(at, std::string::npos) << fault.what << "\n" << out.substr(heading);
   // Nothing of the calculator follows the report line.
@@ -62,19 +66,30 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"diameter and length 0", {"0", "0", "14.2", "100"}, "Overflow", 1},
         FaultCase{"frequency 0", {"3", "22", "0", "100"}, "Overflow", 2},
         FaultCase{"length 0", {"0", "22", "14.2", "100"}, "Overflow", 2},
-        FaultCase{"frequency negative", {"3", "22", "-14.2", "100"},
-                  "Chiamata di funzione non lecita", 1},
-        FaultCase{"length negative", {"-3", "22", "14.2", "100"},
-                  "Chiamata di funzione non lecita", 4},
-        FaultCase{"diameter negative", {"3", "-22", "14.2", "100"},
-                  "Chiamata di funzione non lecita", 4},
-        FaultCase{"length negative, efficiency negative", {"-3", "22", "7.1", "100"},
-                  "Chiamata di funzione non lecita", 3},
-        FaultCase{"radiation resistance 0 in single", {"3", "22", "1E-12", "100"},
-                  "Chiamata di funzione non lecita", 3},
-        FaultCase{"power negative", {"3", "22", "14.2", "-100"},
-                  "Chiamata di funzione non lecita", 8},
-        FaultCase{"figure beyond single", {"1E10", "22", "14.2", "100"}, "Overflow", 0}));
+        FaultCase{"frequency negative",
+                  {"3", "22", "-14.2", "100"},
+                  "Chiamata di funzione non lecita",
+                  1},
+        FaultCase{
+            "length negative", {"-3", "22", "14.2", "100"}, "Chiamata di funzione non lecita", 4},
+        FaultCase{
+            "diameter negative", {"3", "-22", "14.2", "100"}, "Chiamata di funzione non lecita", 4},
+        FaultCase{"length negative, efficiency negative",
+                  {"-3", "22", "7.1", "100"},
+                  "Chiamata di funzione non lecita",
+                  3},
+        FaultCase{"radiation resistance 0 in single",
+                  {"3", "22", "1E-12", "100"},
+                  "Chiamata di funzione non lecita",
+                  3},
+        FaultCase{
+            "power negative", {"3", "22", "14.2", "-100"}, "Chiamata di funzione non lecita", 8},
+        FaultCase{"figure beyond single", {"1E10", "22", "14.2", "100"}, "Overflow", 0}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
 
 TEST(FaultTable, DifferentFailingStepsHaveDifferentAddresses) {
   auto address_of = [](std::vector<std::string> e) {
