@@ -95,6 +95,10 @@ struct TerminalCase {
   TerminalTraits traits;
 };
 
+void PrintTo(const TerminalCase& terminal, std::ostream* out) {
+  *out << terminal.name;
+}
+
 class RendererOnTerminal : public testing::TestWithParam<TerminalCase> {};
 
 // Whatever the program does to the model, after each update the terminal
