@@ -426,7 +426,8 @@ std::string TerminalRenderer::horizontal(int from, int to) const {
   if (to == 1) return "\r";
   if (to > from) return csi_count(to - from, 'C');
   std::string back = csi_count(from - to, 'D');
-  std::string again = "\r" + csi_count(to - 1, 'C');
+  std::string again = "\r";
+  again += csi_count(to - 1, 'C');
   return again.size() < back.size() ? again : back;
 }
 
@@ -438,21 +439,25 @@ std::string TerminalRenderer::movement(int row, int column) const {
   std::string best = cursor_position(row, column);
   if (!position_known_) return best;
   const bool wrap_pending = at_column_ > terminal_columns_;
-  const auto consider = [&best](std::string candidate) {
-    if (candidate.size() < best.size()) best = std::move(candidate);
+  // A vertical part, then a horizontal one.
+  const auto consider = [&best](std::string candidate, const std::string& then) {
+    if (candidate.size() + then.size() >= best.size()) return;
+    candidate += then;
+    best = std::move(candidate);
   };
   if (row == at_row_) {
-    consider(wrap_pending ? "\r" + horizontal(1, column) : horizontal(at_column_, column));
+    consider(wrap_pending ? "\r" : "",
+             wrap_pending ? horizontal(1, column) : horizontal(at_column_, column));
   } else if (row > at_row_) {
     const auto lines = static_cast<std::size_t>(row - at_row_);
     if (2 * lines < best.size()) {
       std::string down;
       for (std::size_t i = 0; i < lines; ++i) down += "\r\n";
-      consider(down + horizontal(1, column));
+      consider(down, horizontal(1, column));
     }
-    if (!wrap_pending) consider(csi_count(row - at_row_, 'B') + horizontal(at_column_, column));
+    if (!wrap_pending) consider(csi_count(row - at_row_, 'B'), horizontal(at_column_, column));
   } else if (!wrap_pending) {
-    consider(csi_count(at_row_ - row, 'A') + horizontal(at_column_, column));
+    consider(csi_count(at_row_ - row, 'A'), horizontal(at_column_, column));
   }
   return best;
 }
