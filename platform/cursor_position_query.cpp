@@ -1,5 +1,6 @@
 #include "platform/cursor_position_query.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -75,6 +76,10 @@ std::optional<CursorPosition> parse_cursor_position_report(std::string_view rece
 }
 
 std::optional<CursorPosition> query_cursor_position(int fd, std::chrono::milliseconds timeout) {
+  // Asked on a descriptor that cannot read, the answer would reach the
+  // keyboard as typed keys.
+  const int access = fcntl(fd, F_GETFL);
+  if (access < 0 || (access & O_ACCMODE) == O_WRONLY) return std::nullopt;
   const QueryInputMode mode(fd);
   if (!write_all(fd, "\x1b[6n")) return std::nullopt;
 

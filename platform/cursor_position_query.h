@@ -13,9 +13,9 @@ struct CursorPosition {
 };
 
 // Writes the query to fd and reads the answer from it, waiting at most
-// timeout. A terminal in canonical mode is switched to non-canonical input
-// for the query and back afterwards. Bytes that arrive before the answer are
-// dropped.
+// timeout; a descriptor open for writing only is not asked. A terminal in canonical mode is
+// switched to non-canonical input for the query and back afterwards. Bytes that arrive before the
+// answer are dropped.
 std::optional<CursorPosition> query_cursor_position(int fd, std::chrono::milliseconds timeout);
 
 // Finds the answer "ESC [ row ; column R" in what the terminal sent.

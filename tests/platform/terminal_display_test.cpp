@@ -141,6 +141,8 @@ class Pty {
     return settings;
   }
   int terminal() const { return slave_; }
+  // The terminal opened again for writing only.
+  int write_only() const { return open(ptsname(master_), O_WRONLY | O_NOCTTY); }
 
  private:
   int master_ = -1;
@@ -179,6 +181,20 @@ TEST(DisplayOnTerminal, StartGeometryAndCursorPosition) {
     EXPECT_EQ(pty.output().find("\x1b[6n") != std::string::npos, c.asked) << label;
     EXPECT_EQ(pty.settings().c_lflag, before.c_lflag) << label;  // canonical again
   }
+}
+
+TEST(DisplayOnTerminal, WriteOnlyTerminalIsNotAskedForTheCursor) {
+  Pty pty(80, 25);
+  const int fd = pty.write_only();
+  ASSERT_GE(fd, 0);
+  {
+    TerminalDisplay display(fd, "", "");
+    const DisplayStart start = display.read_start();
+    EXPECT_TRUE(start.text_mode_usable);
+    EXPECT_EQ(start.cursor_row, 1);
+  }
+  close(fd);
+  EXPECT_EQ(pty.output().find("\x1b[6n"), std::string::npos);
 }
 
 TEST(DisplayOnTerminal, ResizeRepaintsAtOnce) {
