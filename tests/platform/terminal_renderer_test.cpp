@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string>
@@ -112,6 +113,10 @@ TEST_P(RendererOnTerminal, ShowsTheModelAfterEveryUpdate) {
   const auto pick = [&random](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
   };
+  int cursor_row = 1;
+  int cursor_column = 1;
+  CursorShape shape = CursorShape::hidden;
+  rig.renderer.set_cursor_shape(shape);
   for (int round = 0; round < 300; ++round) {
     const int operations = pick(1, 12);
     for (int i = 0; i < operations; ++i) {
@@ -129,13 +134,27 @@ TEST_P(RendererOnTerminal, ShowsTheModelAfterEveryUpdate) {
       } else if (kind == 8) {
         const int top = pick(1, 25);
         rig.renderer.blank_rows(top, pick(top, 25), static_cast<std::uint8_t>(pick(0, 255)));
+      } else if (pick(0, 5) == 0) {
+        // A resize or a stop: what the terminal shows is anybody's guess.
+        rig.renderer.repaint();
+        rig.screen =
+            VtScreen(terminal.columns, terminal.rows, terminal.traits.back_colour_erase, "?");
       } else {
-        rig.renderer.place_cursor(pick(1, 25), pick(1, 81));
-        rig.renderer.set_cursor_shape(static_cast<CursorShape>(pick(0, 2)));
+        cursor_row = pick(1, 25);
+        cursor_column = pick(1, 81);
+        shape = static_cast<CursorShape>(pick(0, 2));
+        rig.renderer.place_cursor(cursor_row, cursor_column);
+        rig.renderer.set_cursor_shape(shape);
       }
     }
     rig.update();
     ASSERT_NO_FATAL_FAILURE(rig.expect_shows_model()) << "round " << round;
+    ASSERT_EQ(rig.screen.cursor_visible(), shape != CursorShape::hidden) << "round " << round;
+    if (shape != CursorShape::hidden) {
+      ASSERT_EQ(rig.screen.cursor_row(), std::min({cursor_row, terminal.rows, 25}));
+      ASSERT_EQ(rig.screen.cursor_column(), std::min({cursor_column, terminal.columns, 80}));
+      ASSERT_EQ(rig.screen.cursor_style(), shape == CursorShape::underline ? 3 : 1);
+    }
   }
 }
 
