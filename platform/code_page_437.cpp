@@ -32,6 +32,38 @@ constexpr std::array<char32_t, 256> glyphs = {
     0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+struct Utf8 {
+  std::array<char, 4> bytes{};
+  std::uint8_t length = 0;
+};
+
+constexpr Utf8 encode(char32_t c) {
+  Utf8 out;
+  if (c < 0x80) {
+    out.bytes[0] = static_cast<char>(c);
+    out.length = 1;
+  } else if (c < 0x800) {
+    out.bytes[0] = static_cast<char>(0xC0 | (c >> 6));
+    out.bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
+    out.length = 2;
+  } else {
+    // Every glyph lies in the Basic Multilingual Plane.
+    out.bytes[0] = static_cast<char>(0xE0 | (c >> 12));
+    out.bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out.bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
+    out.length = 3;
+  }
+  return out;
+}
+
+constexpr std::array<Utf8, 256> encode_all() {
+  std::array<Utf8, 256> table{};
+  for (std::size_t i = 0; i < table.size(); ++i) table[i] = encode(glyphs[i]);
+  return table;
+}
+
+constexpr std::array<Utf8, 256> utf8_glyphs = encode_all();
+
 }  // namespace
 
 char32_t code_page_437_glyph(std::uint8_t byte) {
@@ -43,6 +75,11 @@ std::optional<std::uint8_t> code_page_437_byte(char32_t glyph) {
   const auto found = std::find(glyphs.begin() + 1, glyphs.end(), glyph);
   if (found == glyphs.end()) return std::nullopt;
   return static_cast<std::uint8_t>(found - glyphs.begin());
+}
+
+std::string_view code_page_437_utf8(std::uint8_t byte) {
+  const Utf8& glyph = utf8_glyphs[byte];
+  return {glyph.bytes.data(), glyph.length};
 }
 
 }  // namespace vortano::platform
