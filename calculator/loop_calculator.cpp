@@ -107,16 +107,7 @@ class LoopCalculator {
 
   // Steps 15 to 32.
   void show_first_results() {
-    at_step(CodeStep::results_colors);
-    console_.clear_screen();
-    console_.set_color(banner_color, background);
-    console_.print_text_line(results_banner_title);
-    console_.print_text_line("");
-    console_.set_color(title_color, background);
-    console_.print_text_line(results_title);
-    console_.print_text_line(first_results_subtitle);
-    console_.print_text_line("");
-    console_.set_color(results_color, background);
+    print_results_title(first_results_subtitle);
     // An answer that names no shape leaves the name as it was: empty.
     if (const std::string_view name = shape_name(inputs_.shape_answer); !name.empty()) {
       inputs_.shape_name = name;
@@ -130,22 +121,14 @@ class LoopCalculator {
     report_results(console_, inputs_, results_);
   }
 
-  // R1 to R20: the frequency only, below the question.
+  // R1 to R20: the frequency only, below the question. The beep comes
+  // right after the results banner here.
   void show_repeat_pass() {
     console_.print_text(repeat_frequency_prompt);
     at_step(CodeStep::repeat_frequency_entry);
     inputs_.frequency_mhz = input_.input_number();
 
-    at_step(CodeStep::results_colors);
-    console_.clear_screen();
-    console_.set_color(banner_color, background);
-    console_.print_text_line(results_banner_title);
-    console_.print_text_line("");
-    console_.set_color(title_color, background);
-    console_.print_text_line(results_title);
-    console_.print_text_line(repeat_results_subtitle);
-    console_.print_text_line("");
-    console_.set_color(results_color, background);
+    print_results_title(repeat_results_subtitle);
     print_summary();
     console_.print_text_line("");
     console_.print_text_line(results_heading);
@@ -163,6 +146,20 @@ class LoopCalculator {
     at_step(CodeStep::again_entry);
     again_answer_ = input_.input_text();
     return again_answer_ == "s" || again_answer_ == "S";
+  }
+
+  // The top of every results screen, down to the colour of the summary.
+  void print_results_title(std::string_view subtitle) {
+    at_step(CodeStep::results_colors);
+    console_.clear_screen();
+    console_.set_color(banner_color, background);
+    console_.print_text_line(results_banner_title);
+    console_.print_text_line("");
+    console_.set_color(title_color, background);
+    console_.print_text_line(results_title);
+    console_.print_text_line(subtitle);
+    console_.print_text_line("");
+    console_.set_color(results_color, background);
   }
 
   void print_summary() {

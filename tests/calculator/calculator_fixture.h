@@ -16,6 +16,29 @@
 
 namespace vortano::testing {
 
+// The figures of one results screen for these entries, computed as the
+// calculator computes them.
+inline LoopResults compute_figures(float length_m, float diameter_mm, float frequency_mhz,
+                                   float power_w, const ShapeCode& shape = "1") {
+  init_float_environment();
+  LoopInputs inputs;
+  inputs.length_m = length_m;
+  inputs.length_ft = feet_from_metres(length_m);
+  inputs.diameter_mm = diameter_mm;
+  inputs.diameter_in = inches_from_millimetres(diameter_mm);
+  inputs.frequency_mhz = frequency_mhz;
+  inputs.power_w = power_w;
+  inputs.shape_answer = shape;
+  platform::MemoryDisplay display;
+  platform::MemoryOs os(true, true);
+  Console console(display, os);
+  console.prepare_console();
+  LoopResults results;
+  compute_area(inputs, results);
+  report_results(console, inputs, results);
+  return results;
+}
+
 class CalculatorRun {
  public:
   // Both streams the console, or both redirected.

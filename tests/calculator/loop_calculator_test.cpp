@@ -37,25 +37,10 @@ class WorkedExample : public ::testing::TestWithParam<PassFigures> {};
 TEST_P(WorkedExample, EveryStoredFigureHasItsBitPattern) {
   const PassFigures& pass = GetParam();
   init_float_environment();
-  LoopInputs inputs;
-  inputs.length_m = 3;
-  inputs.length_ft = feet_from_metres(3);
-  inputs.diameter_mm = 22;
-  inputs.diameter_in = inches_from_millimetres(22);
-  inputs.frequency_mhz = pass.frequency;
-  inputs.power_w = 100;
-  inputs.shape_answer = "1";
-  EXPECT_EQ(bits(inputs.length_ft), 0x411D7CEDu);
-  EXPECT_EQ(bits(inputs.diameter_in), 0x3F5DBB5Au);
+  EXPECT_EQ(bits(feet_from_metres(3)), 0x411D7CEDu);
+  EXPECT_EQ(bits(inches_from_millimetres(22)), 0x3F5DBB5Au);
 
-  platform::MemoryDisplay display;
-  platform::MemoryOs os(true, true);
-  Console console(display, os);
-  console.prepare_console();
-  LoopResults results;
-  compute_area(inputs, results);
-  report_results(console, inputs, results);
-
+  const LoopResults results = testing::compute_figures(3, 22, pass.frequency, 100);
   EXPECT_EQ(bits(results.area_sqft), pass.area);
   EXPECT_EQ(bits(results.radiation_resistance), pass.radiation);
   EXPECT_EQ(bits(results.loss_resistance), pass.loss);

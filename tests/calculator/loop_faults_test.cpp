@@ -108,24 +108,8 @@ TEST(FaultTable, DifferentFailingStepsHaveDifferentAddresses) {
 // Entries that go through the formulas without a fault.
 class UncheckedEntries : public ::testing::Test {
  protected:
-  LoopResults compute(float length_m, float diameter_mm, float frequency, float power) {
-    init_float_environment();
-    LoopInputs in;
-    in.length_m = length_m;
-    in.length_ft = feet_from_metres(length_m);
-    in.diameter_mm = diameter_mm;
-    in.diameter_in = inches_from_millimetres(diameter_mm);
-    in.frequency_mhz = frequency;
-    in.power_w = power;
-    in.shape_answer = "1";
-    platform::MemoryDisplay display;
-    platform::MemoryOs os(true, true);
-    Console console(display, os);
-    console.prepare_console();
-    LoopResults out;
-    compute_area(in, out);
-    report_results(console, in, out);
-    return out;
+  static LoopResults compute(float length_m, float diameter_mm, float frequency, float power) {
+    return testing::compute_figures(length_m, diameter_mm, frequency, power);
   }
 };
 
