@@ -2,6 +2,7 @@
 # builds and runs every test.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all run test unit sanitize fuzz bench deps format clean
 

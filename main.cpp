@@ -1,1 +1,34 @@
-int main() { return 0; }
+// The program entry: the start-up checks, the floating-point environment,
+// the start-up steps of the program end, the console, then the calculator.
+#include <new>
+
+#include "calculator/loop_calculator.h"
+#include "console/console.h"
+#include "console/line_input.h"
+#include "platform/host.h"
+#include "platform/posix_os.h"
+#include "runtime/error_report.h"
+#include "runtime/float_environment.h"
+#include "runtime/program_end.h"
+
+int main() {
+  using namespace vortano;
+  platform::Host host;
+  try {
+    host = platform::open_host();
+  } catch (const std::bad_alloc&) {
+    platform::PosixOs os;
+    return report_start_up_failure(os, start_up_message::out_of_memory);
+  }
+  init_float_environment();
+  if (!float_environment_self_test()) {
+    return fatal_stop(*host.os, stop_message::float_support_missing);
+  }
+
+  Console console(*host.display, *host.os);
+  LineInput input(console, *host.keyboard);
+  ProgramContext context{console, *host.keyboard, *host.os};
+  run_start_up_steps(context);
+  console.prepare_console();
+  return run_program(context, [&] { run_calculator(console, input); });
+}

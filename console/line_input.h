@@ -3,15 +3,13 @@
 #pragma once
 
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "console/console.h"
+#include "console/entry_conversion.h"
 #include "platform/keyboard.h"
 
 namespace vortano {
-
-enum class ValueKind { number, text };
 
 struct InputRequest {
   std::string prompt;
@@ -19,8 +17,6 @@ struct InputRequest {
   bool new_line = true;
   std::vector<ValueKind> kinds;
 };
-
-using InputValue = std::variant<float, std::string>;
 
 class LineInput {
  public:

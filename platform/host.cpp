@@ -1,16 +1,71 @@
 #include "platform/host.h"
 
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
+
 #include "platform/memory_display.h"
-#include "platform/memory_keyboard.h"
-#include "platform/memory_os.h"
+#include "platform/posix_os.h"
+#include "platform/signals.h"
+#include "platform/stream_keyboard.h"
+#include "platform/terminal_display.h"
+#include "platform/terminal_events.h"
+#include "platform/terminal_keyboard.h"
 
 namespace vortano::platform {
 
+namespace {
+
+std::string_view environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// The terminal's Backspace, as its settings give it; read before raw mode,
+// which leaves it as it is anyway.
+std::uint8_t erase_character(int fd) {
+  constexpr std::uint8_t delete_character = 127;
+  termios settings{};
+  if (tcgetattr(fd, &settings) != 0) return delete_character;
+  const cc_t erase = settings.c_cc[VERASE];
+  if (erase == _POSIX_VDISABLE) return delete_character;
+  return static_cast<std::uint8_t>(erase);
+}
+
+std::unique_ptr<Keyboard> open_keyboard() {
+  if (isatty(STDIN_FILENO)) {
+    return std::make_unique<TerminalKeyboard>(STDIN_FILENO, erase_character(STDIN_FILENO),
+                                              std::getenv("TERM"));
+  }
+  return std::make_unique<StreamKeyboard>(STDIN_FILENO);
+}
+
+// The terminal the screen is drawn on: standard output when that is one,
+// else the terminal of standard input. Redirected both ways, there is none.
+int display_terminal() {
+  if (isatty(STDOUT_FILENO)) return STDOUT_FILENO;
+  if (isatty(STDIN_FILENO)) return open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  return -1;
+}
+
+std::unique_ptr<TextDisplay> open_display() {
+  const int fd = display_terminal();
+  if (fd < 0) return std::make_unique<MemoryDisplay>();
+  return std::make_unique<TerminalDisplay>(fd, environment("TERM"), environment("COLORTERM"));
+}
+
+}  // namespace
+
 Host open_host() {
+  // Before anything can switch the terminal to raw mode.
+  install_signal_handlers();
   Host host;
-  host.os = std::make_unique<MemoryOs>(false, false);
-  host.display = std::make_unique<MemoryDisplay>();
-  host.keyboard = std::make_unique<MemoryKeyboard>();
+  host.os = std::make_unique<PosixOs>();
+  host.display = open_display();
+  host.keyboard = open_keyboard();
   return host;
 }
 

@@ -3,6 +3,7 @@
 // sequence.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "console/console.h"
@@ -22,7 +23,16 @@ struct ProgramContext {
 void run_start_up_steps(ProgramContext& context);
 
 // Runs the program body, then reports whatever ended it and runs the
-// termination sequence. Returns the exit status.
+// termination sequence. Returns the exit status. A body that returns ends
+// as end_program does; a failed allocation ends as the start-up failure
+// "Memoria esaurita".
 int run_program(ProgramContext& context, const std::function<void()>& body);
+
+// For the program entry, before the console is prepared: the report of a
+// start-up failure (a number of the start-up class) and its end, exit
+// status 0; and the fatal stop of that number of the stop class, exit
+// status 255. Both write straight to standard output.
+int report_start_up_failure(platform::OsServices& os, std::uint8_t number);
+int fatal_stop(platform::OsServices& os, std::uint8_t number);
 
 }  // namespace vortano

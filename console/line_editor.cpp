@@ -1,0 +1,407 @@
+#include "console/line_editor.h"
+
+#include <algorithm>
+
+#include "runtime/run_error.h"
+
+namespace vortano {
+
+using platform::Key;
+using platform::KeyId;
+
+enum class EditAction {
+  type,     // a character for the line
+  discard,  // as if no key had been pressed
+  enter,
+  erase_line,
+  backspace,
+  delete_under,
+  toggle_insert,
+  left,
+  right,
+  home,
+  end,
+  word_left,
+  word_right,
+  erase_to_end,
+  tab,
+  toggle_key_line,
+  interrupt,
+  nothing,  // switches insert mode off and does nothing else
+  beep,     // keeps insert mode
+  ignore,   // keeps insert mode, no beep
+};
+
+namespace {
+
+constexpr int input_past_end_error = 62;
+constexpr std::uint8_t discarded_character = 253;
+
+using Action = EditAction;
+
+Action character_action(std::uint8_t c) {
+  switch (c) {
+    case 0:
+    case discarded_character:
+      return Action::discard;
+    case 13:
+      return Action::enter;
+    case 27:
+    case 21:
+      return Action::erase_line;
+    case 8:
+      return Action::backspace;
+    case 18:
+      return Action::toggle_insert;
+    case 29:
+      return Action::left;
+    case 28:
+      return Action::right;
+    case 11:
+      return Action::home;
+    case 14:
+      return Action::end;
+    case 2:
+      return Action::word_left;
+    case 6:
+      return Action::word_right;
+    case 5:
+      return Action::erase_to_end;
+    case 9:
+      return Action::tab;
+    case 20:
+      return Action::toggle_key_line;
+    case 3:
+      return Action::interrupt;
+    case 10:
+      return Action::nothing;
+    case 7:
+    case 12:
+    case 30:
+    case 31:
+      return Action::beep;
+    default:
+      return Action::type;
+  }
+}
+
+Action key_action(const Key& key) {
+  switch (key.id) {
+    case KeyId::character:
+      return character_action(key.character);
+    case KeyId::left:
+      return Action::left;
+    case KeyId::right:
+      return Action::right;
+    case KeyId::home:
+      return Action::home;
+    case KeyId::end:
+      return Action::end;
+    case KeyId::insert:
+      return Action::toggle_insert;
+    case KeyId::del:
+      return Action::delete_under;
+    case KeyId::ctrl_left:
+      return Action::word_left;
+    case KeyId::ctrl_right:
+      return Action::word_right;
+    case KeyId::ctrl_end:
+      return Action::erase_to_end;
+    case KeyId::function:
+      return Action::ignore;
+    case KeyId::up:
+    case KeyId::down:
+    case KeyId::ctrl_home:
+    case KeyId::ctrl_page_down:
+    case KeyId::page_up:
+    case KeyId::page_down:
+    case KeyId::ctrl_page_up:
+    case KeyId::shift_function:
+    case KeyId::ctrl_function:
+    case KeyId::alt_function:
+    case KeyId::alt_letter:
+    case KeyId::alt_digit:
+    case KeyId::alt_minus:
+    case KeyId::alt_equals:
+    case KeyId::shift_tab:
+    case KeyId::ctrl_print_screen:
+    case KeyId::ctrl_2:
+      return Action::beep;
+    case KeyId::ctrl_up:
+    case KeyId::ctrl_down:
+    case KeyId::other:
+      return Action::ignore;
+  }
+  return Action::ignore;
+}
+
+bool keeps_insert_mode(Action action) {
+  switch (action) {
+    case Action::backspace:
+    case Action::delete_under:
+    case Action::toggle_insert:
+    case Action::tab:
+    case Action::toggle_key_line:
+    case Action::beep:
+    case Action::ignore:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool is_word_character(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The console's echo goes to the screen for as long as a line is edited,
+// whichever way the editor is left.
+class EditingEcho {
+ public:
+  explicit EditingEcho(Console& console) : console_(console) { console_.set_editing_echo(true); }
+  ~EditingEcho() { console_.set_editing_echo(false); }
+  EditingEcho(const EditingEcho&) = delete;
+  EditingEcho& operator=(const EditingEcho&) = delete;
+
+ private:
+  Console& console_;
+};
+
+}  // namespace
+
+LineEditor::LineEditor(Console& console, platform::Keyboard& keyboard)
+    : console_(console),
+      keyboard_(keyboard),
+      echo_(!(console.console_input_redirected() && console.console_output_redirected())) {}
+
+std::string LineEditor::read_entry() {
+  line_ = EntryLine{};
+  shown_at_ = 0;
+  const EditingEcho editing(console_);
+  settle();
+  while (!line_.done) {
+    if (!keyboard_.key_waiting()) put_pending();
+    const std::optional<Key> key = wait_for_key();
+    if (!key) end_of_input();
+    handle(*key);
+  }
+  return line_.text;
+}
+
+// The cursor is visible only while a key is awaited, in the shape of the mode.
+std::optional<Key> LineEditor::wait_for_key() {
+  console_.set_cursor_shape(line_.insert_mode ? CursorShape::half_block : CursorShape::underline);
+  console_.update_display();
+  std::optional<Key> key = keyboard_.wait_key();
+  console_.set_cursor_shape(CursorShape::hidden);
+  return key;
+}
+
+void LineEditor::handle(Key key) {
+  const Action action = key_action(key);
+  if (action == Action::discard) return;
+  if (action == Action::type) {
+    if (line_.pending.size() == EntryLine::max_pending) put_pending();
+    line_.pending.push_back(static_cast<char>(key.character));
+    return;
+  }
+  put_pending();
+  if (!keeps_insert_mode(action)) line_.insert_mode = false;
+  act(action);
+}
+
+void LineEditor::act(EditAction action) {
+  const std::size_t old_length = line_.length();
+  switch (action) {
+    case Action::enter:
+      move_cursor(line_.length());
+      line_.done = true;
+      break;
+    case Action::erase_line:
+      line_.text.clear();
+      line_.cursor = 0;
+      redraw_from(0, old_length);
+      break;
+    case Action::backspace:
+      if (line_.cursor > 0) {
+        --line_.cursor;
+        delete_character(line_.cursor);
+      } else if (line_.length() > 0) {
+        delete_character(0);
+      }
+      break;
+    case Action::delete_under:
+      if (line_.cursor < line_.length()) delete_character(line_.cursor);
+      break;
+    case Action::toggle_insert:
+      line_.insert_mode = !line_.insert_mode;
+      break;
+    case Action::left:
+      if (line_.cursor > 0) move_cursor(line_.cursor - 1);
+      break;
+    case Action::right:
+      if (line_.cursor < line_.length()) {
+        move_cursor(line_.cursor + 1);
+      } else {
+        line_.pending.push_back(' ');
+      }
+      break;
+    case Action::home:
+      move_cursor(0);
+      break;
+    case Action::end:
+      move_cursor(line_.length());
+      break;
+    case Action::word_left:
+      move_cursor(word_left());
+      break;
+    case Action::word_right:
+      move_cursor(word_right());
+      break;
+    case Action::erase_to_end:
+      erase_from(line_.cursor);
+      break;
+    case Action::tab:
+      put_into_line(std::string(8 - line_.cursor % 8, ' '));
+      break;
+    case Action::toggle_key_line:
+      console_.toggle_key_line();
+      break;
+    case Action::beep:
+      console_.beep();
+      break;
+    case Action::interrupt:
+      interrupt();
+    case Action::type:
+    case Action::discard:
+    case Action::nothing:
+    case Action::ignore:
+      break;
+  }
+}
+
+// --- Editing ---
+
+void LineEditor::put_pending() {
+  if (line_.pending.empty()) return;
+  const std::string batch = std::move(line_.pending);
+  line_.pending.clear();
+  put_into_line(batch);
+}
+
+// A batch that would make the line longer than 255 is refused whole.
+void LineEditor::put_into_line(std::string_view characters) {
+  if (characters.empty()) return;
+  const std::size_t from = line_.cursor;
+  const std::size_t old_length = line_.length();
+  const std::size_t new_length = line_.insert_mode ? old_length + characters.size()
+                                                   : std::max(old_length, from + characters.size());
+  if (new_length > EntryLine::max_length) {
+    console_.beep();
+    return;
+  }
+  if (line_.insert_mode) {
+    line_.text.insert(from, characters);
+  } else {
+    line_.text.replace(from, characters.size(), characters);
+  }
+  line_.cursor = from + characters.size();
+  redraw_from(from, old_length);
+}
+
+void LineEditor::move_cursor(std::size_t index) {
+  line_.cursor = index;
+  show_at(index);
+  settle();
+}
+
+void LineEditor::delete_character(std::size_t index) {
+  const std::size_t old_length = line_.length();
+  line_.text.erase(index, 1);
+  redraw_from(index, old_length);
+}
+
+void LineEditor::erase_from(std::size_t index) {
+  const std::size_t old_length = line_.length();
+  line_.text.resize(index);
+  redraw_from(index, old_length);
+}
+
+std::size_t LineEditor::word_left() const {
+  std::size_t i = line_.cursor;
+  while (i > 0 && !is_word_character(line_.text[i - 1])) --i;
+  while (i > 0 && is_word_character(line_.text[i - 1])) --i;
+  return i;
+}
+
+std::size_t LineEditor::word_right() const {
+  std::size_t i = line_.cursor;
+  while (i < line_.length() && is_word_character(line_.text[i])) ++i;
+  while (i < line_.length() && !is_word_character(line_.text[i])) ++i;
+  return i;
+}
+
+void LineEditor::interrupt() {
+  move_cursor(line_.length());
+  keyboard_.discard_waiting();
+  end_on_break();
+}
+
+void LineEditor::end_of_input() {
+  put_pending();
+  move_cursor(line_.length());
+  raise_run_error(input_past_end_error);
+}
+
+// --- Display ---
+
+// Writes the line again from `index` to its end, blanks the positions it no
+// longer covers, and brings the output position back to the cursor.
+void LineEditor::redraw_from(std::size_t index, std::size_t old_length) {
+  show_at(index);
+  const std::size_t end = std::max(line_.length(), old_length);
+  while (shown_at_ < end) draw(shown_character(shown_at_));
+  show_at(line_.cursor);
+  settle();
+}
+
+// Moving right is writing the character under the cursor again.
+void LineEditor::show_at(std::size_t index) {
+  while (shown_at_ > index) step_left();
+  while (shown_at_ < index) draw(shown_character(shown_at_));
+}
+
+void LineEditor::draw(char c) {
+  if (echo_) console_.put_char(static_cast<std::uint8_t>(c));
+  ++shown_at_;
+}
+
+// From column 1 to the last column of the row above.
+void LineEditor::step_left() {
+  --shown_at_;
+  if (!echo_) return;
+  const ConsoleState& state = console_.state();
+  if (state.cursor_column > 1) {
+    console_.set_cursor(state.cursor_row, state.cursor_column - 1);
+  } else if (state.cursor_row > state.window_top) {
+    console_.set_cursor(state.cursor_row - 1, state.screen_columns);
+  }
+}
+
+// The output position may wait beyond the last column after a character was
+// written there; the cursor cannot be shown there, so the line is wrapped by
+// writing what stands under the cursor at column 1 of the next row (which
+// scrolls at the bottom) and stepping back onto it.
+void LineEditor::settle() {
+  if (!echo_) return;
+  const ConsoleState& state = console_.state();
+  if (state.cursor_column <= state.screen_columns) return;
+  console_.put_char(static_cast<std::uint8_t>(shown_character(shown_at_)));
+  console_.set_cursor(console_.state().cursor_row, 1);
+}
+
+char LineEditor::shown_character(std::size_t index) const {
+  return index < line_.length() ? line_.text[index] : ' ';
+}
+
+}  // namespace vortano

@@ -1,0 +1,63 @@
+#include "console/line_input.h"
+
+#include "console/line_editor.h"
+#include "runtime/message_table.h"
+#include "runtime/run_error.h"
+
+namespace vortano {
+
+namespace {
+
+constexpr int overflow_error = 6;
+constexpr int type_mismatch_error = 13;
+
+}  // namespace
+
+LineInput::LineInput(Console& console, platform::Keyboard& keyboard)
+    : console_(console), keyboard_(keyboard) {}
+
+float LineInput::input_number() {
+  const std::vector<InputValue> values =
+      input_values(InputRequest{{}, true, true, {ValueKind::number}});
+  return std::get<float>(values.front());
+}
+
+std::string LineInput::input_text() {
+  std::vector<InputValue> values = input_values(InputRequest{{}, true, true, {ValueKind::text}});
+  return std::get<std::string>(std::move(values.front()));
+}
+
+std::vector<InputValue> LineInput::input_values(const InputRequest& request) {
+  for (;;) {
+    for (char c : request.prompt) console_.put_char(static_cast<std::uint8_t>(c));
+    if (request.question_mark) {
+      console_.put_char('?');
+      console_.put_char(' ');
+    }
+    const std::string line = read_entry();
+    // Redirected output gets the entry only once it is complete; the screen
+    // already shows it.
+    if (console_.console_output_redirected()) {
+      for (char c : line) console_.put_char(static_cast<std::uint8_t>(c));
+    }
+    if (request.new_line) console_.next_line();
+
+    try {
+      std::optional<std::vector<InputValue>> values = convert_entry(line, request.kinds);
+      if (values) return std::move(*values);
+    } catch (const RunError& error) {
+      if (error.number() != overflow_error && error.number() != type_mismatch_error) throw;
+      console_.next_line();
+      console_.print_text(message_text(error.message_class(), error.number()));
+    }
+    console_.next_line();
+    console_.print_text(message_text(MessageClass::text, text_message::start_again));
+    console_.next_line();
+  }
+}
+
+std::string LineInput::read_entry() {
+  return LineEditor(console_, keyboard_).read_entry();
+}
+
+}  // namespace vortano

@@ -1,0 +1,79 @@
+#include "platform/posix_os.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+#include "platform/terminal_mode.h"
+
+namespace vortano::platform {
+
+namespace {
+
+constexpr long pause_nanoseconds = 300'000'000;
+
+// Writes all of bytes unless the descriptor fails; what it refuses is lost.
+void write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // A descriptor shared with a non-blocking owner: wait until it drains.
+      pollfd ready{fd, POLLOUT, 0};
+      if (::poll(&ready, 1, -1) < 0 && errno != EINTR) return;
+    } else {
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+PosixOs::PosixOs(int input_fd, int output_fd) : input_fd_(input_fd), output_fd_(output_fd) {
+  // A reader that went away must not end the program; the write just fails.
+  ::signal(SIGPIPE, SIG_IGN);
+}
+
+PosixOs::~PosixOs() {
+  flush_stdout();
+}
+
+bool PosixOs::stdin_is_console() {
+  return ::isatty(input_fd_) == 1;
+}
+
+bool PosixOs::stdout_is_console() {
+  return ::isatty(output_fd_) == 1;
+}
+
+void PosixOs::write_stdout(std::string_view bytes) {
+  output_.append(bytes);
+}
+
+void PosixOs::flush_stdout() {
+  write_all(output_fd_, output_);
+  output_.clear();
+}
+
+void PosixOs::save_and_disable_break_checking() {
+  if (stdin_is_console()) enter_raw_mode(input_fd_);
+}
+
+void PosixOs::restore_break_checking() {
+  flush_stdout();
+  leave_raw_mode();
+}
+
+void PosixOs::pause() {
+  timespec remaining{0, pause_nanoseconds};
+  while (::nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace vortano::platform

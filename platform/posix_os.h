@@ -1,0 +1,33 @@
+// The operating-system services on a POSIX host: the standard streams,
+// the keyboard terminal's raw mode and the pause.
+#pragma once
+
+#include <string>
+
+#include "platform/os_services.h"
+
+namespace vortano::platform {
+
+class PosixOs final : public OsServices {
+ public:
+  // The standard streams; other descriptors for tests.
+  explicit PosixOs(int input_fd = 0, int output_fd = 1);
+  ~PosixOs() override;
+  PosixOs(const PosixOs&) = delete;
+  PosixOs& operator=(const PosixOs&) = delete;
+
+  bool stdin_is_console() override;
+  bool stdout_is_console() override;
+  void write_stdout(std::string_view bytes) override;
+  void flush_stdout() override;
+  void save_and_disable_break_checking() override;
+  void restore_break_checking() override;
+  void pause() override;
+
+ private:
+  int input_fd_;
+  int output_fd_;
+  std::string output_;
+};
+
+}  // namespace vortano::platform

@@ -1,0 +1,163 @@
+#include "platform/terminal_display.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <optional>
+
+#include "platform/cursor_position_query.h"
+#include "platform/terminal_events.h"
+#include "platform/terminal_traits.h"
+
+namespace vortano::platform {
+
+namespace {
+
+constexpr int standard_columns = 80;
+constexpr int standard_rows = 25;
+constexpr std::chrono::milliseconds answer_wait{100};
+
+struct TerminalSize {
+  int columns;
+  int rows;
+};
+
+std::optional<TerminalSize> read_size(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+    return std::nullopt;
+  }
+  return TerminalSize{size.ws_col, size.ws_row};
+}
+
+bool usable_as_is(TerminalSize size) {
+  return (size.columns == 80 || size.columns == 40) &&
+         (size.rows == 25 || size.rows == 43 || size.rows == 50);
+}
+
+}  // namespace
+
+TerminalDisplay::TerminalDisplay(int fd, std::string_view term, std::string_view colorterm)
+    : fd_(fd),
+      traits_(read_terminal_traits(fd, term, colorterm)),
+      renderer_(standard_columns, standard_rows, traits_),
+      self_(std::make_shared<TerminalDisplay*>(this)) {
+  const std::weak_ptr<TerminalDisplay*> self = self_;
+  const auto repaint_if_alive = [self] {
+    if (const auto display = self.lock()) (*display)->repaint();
+  };
+  on_resize(repaint_if_alive);
+  on_continue(repaint_if_alive);
+  set_display_terminal(fd_);
+}
+
+TerminalDisplay::~TerminalDisplay() {
+  // An end that skipped the restoring still leaves the terminal as it was.
+  if (renderer_.terminal_altered()) {
+    renderer_.restore_cursor();
+    draw();
+  }
+  set_display_terminal(-1);
+}
+
+DisplayStart TerminalDisplay::read_start() {
+  DisplayStart start;
+  const std::optional<TerminalSize> size = read_size(fd_);
+  start.text_mode_usable = size && usable_as_is(*size);
+  if (start.text_mode_usable) {
+    start.columns = size->columns;
+    start.rows = size->rows;
+  } else {
+    start.columns = size && size->columns == 40 ? 40 : standard_columns;
+    start.rows = standard_rows;
+  }
+  renderer_ = TerminalRenderer(start.columns, start.rows, traits_);
+  if (size) renderer_.set_terminal_size(size->columns, size->rows);
+
+  if (start.text_mode_usable) {
+    if (const auto position = query_cursor_position(fd_, answer_wait)) {
+      start.cursor_row = std::clamp(position->row, 1, start.rows);
+      start.cursor_column = std::clamp(position->column, 1, start.columns);
+    }
+  }
+  return start;
+}
+
+void TerminalDisplay::set_text_mode(int columns, int rows) {
+  renderer_.set_text_mode(columns, rows);
+}
+
+void TerminalDisplay::write_cells(int row, int column, std::span<const Cell> cells) {
+  renderer_.write_cells(row, column, cells);
+}
+
+void TerminalDisplay::scroll_up(int top, int bottom, std::uint8_t attribute) {
+  renderer_.scroll_up(top, bottom, attribute);
+}
+
+void TerminalDisplay::blank_rows(int top, int bottom, std::uint8_t attribute) {
+  renderer_.blank_rows(top, bottom, attribute);
+}
+
+void TerminalDisplay::place_cursor(int row, int column) {
+  renderer_.place_cursor(row, column);
+}
+
+void TerminalDisplay::set_cursor_shape(CursorShape shape) {
+  renderer_.set_cursor_shape(shape);
+}
+
+void TerminalDisplay::restore_start_cursor(ScanLines) {
+  renderer_.restore_cursor();
+  update();
+}
+
+void TerminalDisplay::bell() {
+  renderer_.bell();
+}
+
+void TerminalDisplay::update() {
+  service_terminal_events();
+  draw();
+}
+
+Cell TerminalDisplay::cell(int row, int column) const {
+  return renderer_.model().at(row, column);
+}
+
+void TerminalDisplay::repaint() {
+  if (const auto size = read_size(fd_)) renderer_.set_terminal_size(size->columns, size->rows);
+  renderer_.repaint();
+  draw();
+}
+
+void TerminalDisplay::draw() {
+  frame_.clear();
+  renderer_.render(frame_);
+  send(frame_);
+}
+
+// One write for the whole frame. The descriptor may share a non-blocking
+// open file with the keyboard, so a full output buffer is waited out; a
+// terminal that hung up or stays blocked gets no more.
+void TerminalDisplay::send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd wait{fd_, POLLOUT, 0};
+      if (poll(&wait, 1, 1000) > 0) continue;
+    }
+    return;
+  }
+}
+
+}  // namespace vortano::platform

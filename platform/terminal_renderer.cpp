@@ -1,0 +1,465 @@
+#include "platform/terminal_renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "platform/code_page_437.h"
+
+namespace vortano::platform {
+
+namespace {
+
+constexpr std::uint8_t blank = 32;
+
+// Bytes whose glyph is empty: only their background shows.
+bool is_blank_glyph(std::uint8_t character) {
+  return character == 0 || character == blank || character == 255;
+}
+
+int foreground_of(std::uint8_t attribute) {
+  return attribute & 0x0F;
+}
+int background_of(std::uint8_t attribute) {
+  return (attribute >> 4) & 0x07;
+}
+bool blink_of(std::uint8_t attribute) {
+  return (attribute & 0x80) != 0;
+}
+
+// Two cells that look the same on the terminal: 0 and 32 share their glyph,
+// and a blank shows nothing of its foreground or blink.
+Cell look_of(Cell cell) {
+  if (cell.character == 0) cell.character = blank;
+  if (is_blank_glyph(cell.character)) cell.attribute &= 0x70;
+  return cell;
+}
+
+// The PC orders its colours blue, green, red from the lowest bit; ANSI red,
+// green, blue.
+int ansi_colour(int pc_colour) {
+  return ((pc_colour & 1) << 2) | (pc_colour & 2) | ((pc_colour & 4) >> 2);
+}
+
+constexpr std::array<std::uint32_t, 16> pc_rgb = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+void append_number(std::string& out, int number) {
+  std::array<char, 12> digits{};
+  const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), number);
+  out.append(digits.data(), result.ptr);
+}
+
+// CSI with an optional count and a final byte; a count of 1 is the default.
+std::string csi_count(int count, char final_byte) {
+  std::string sequence = "\x1b[";
+  if (count != 1) append_number(sequence, count);
+  sequence.push_back(final_byte);
+  return sequence;
+}
+
+std::string cursor_position(int row, int column) {
+  std::string sequence = "\x1b[";
+  if (row != 1 || column != 1) append_number(sequence, row);
+  if (column != 1) {
+    sequence.push_back(';');
+    append_number(sequence, column);
+  }
+  sequence.push_back('H');
+  return sequence;
+}
+
+}  // namespace
+
+TerminalRenderer::TerminalRenderer(int columns, int rows, TerminalTraits traits)
+    : traits_(traits),
+      model_(columns, rows),
+      written_(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), false),
+      shown_(written_.size()),
+      terminal_columns_(columns),
+      terminal_rows_(rows) {}
+
+void TerminalRenderer::mark_written(int top, int bottom, int first_column, int last_column) {
+  for (int row = top; row <= bottom; ++row) {
+    for (int column = first_column; column <= last_column; ++column) {
+      written_[index(row, column)] = true;
+    }
+  }
+  anything_written_ = true;
+}
+
+void TerminalRenderer::write_cells(int row, int column, std::span<const Cell> cells) {
+  model_.write(row, column, cells);
+  if (row < 1 || row > model_.rows() || column < 1 || column > model_.columns()) return;
+  if (cells.empty()) return;
+  const int last = std::min(model_.columns(), column + static_cast<int>(cells.size()) - 1);
+  mark_written(row, row, column, last);
+}
+
+void TerminalRenderer::scroll_up(int top, int bottom, std::uint8_t attribute) {
+  model_.scroll_up(top, bottom, attribute);
+  top = std::max(top, 1);
+  bottom = std::min(bottom, model_.rows());
+  if (top > bottom) return;
+  const auto width = static_cast<std::ptrdiff_t>(model_.columns());
+  const auto first = written_.begin() + static_cast<std::ptrdiff_t>(index(top, 1));
+  const auto last = written_.begin() + static_cast<std::ptrdiff_t>(index(bottom, 1)) + width;
+  std::copy(first + width, last, first);
+  mark_written(bottom, bottom, 1, model_.columns());
+  if (top == bottom) return;
+  if (!scrolls_.empty() && scrolls_.back().top == top && scrolls_.back().bottom == bottom) {
+    ++scrolls_.back().count;
+  } else {
+    scrolls_.push_back({top, bottom, 1});
+  }
+}
+
+void TerminalRenderer::blank_rows(int top, int bottom, std::uint8_t attribute) {
+  model_.blank(top, bottom, attribute);
+  top = std::max(top, 1);
+  bottom = std::min(bottom, model_.rows());
+  if (top <= bottom) mark_written(top, bottom, 1, model_.columns());
+}
+
+void TerminalRenderer::set_text_mode(int columns, int rows) {
+  model_ = CellGrid(columns, rows);
+  written_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), true);
+  shown_.assign(written_.size(), ShownCell{});
+  anything_written_ = true;
+  clear_pending_ = true;
+  scrolls_.clear();
+}
+
+void TerminalRenderer::set_terminal_size(int columns, int rows) {
+  terminal_columns_ = std::max(columns, 1);
+  terminal_rows_ = std::max(rows, 1);
+  position_known_ = false;
+}
+
+void TerminalRenderer::repaint() {
+  position_known_ = false;
+  pen_known_ = false;
+  shown_visible_ = -1;
+  shown_style_ = -1;
+  shown_.assign(shown_.size(), ShownCell{});
+  // Until the program draws, the terminal keeps the user's own text.
+  if (!anything_written_) return;
+  written_.assign(written_.size(), true);
+  clear_pending_ = true;
+  scrolls_.clear();
+}
+
+void TerminalRenderer::place_cursor(int row, int column) {
+  placed_ = true;
+  cursor_row_ = row;
+  cursor_column_ = column;
+}
+
+void TerminalRenderer::set_cursor_shape(CursorShape shape) {
+  switch (shape) {
+    case CursorShape::hidden:
+      want_visible_ = false;
+      break;
+    case CursorShape::underline:
+      want_visible_ = true;
+      want_style_ = 3;  // blinking underline
+      break;
+    case CursorShape::half_block:
+      want_visible_ = true;
+      want_style_ = 1;  // blinking block
+      break;
+  }
+}
+
+void TerminalRenderer::restore_cursor() {
+  want_visible_ = true;
+  want_style_ = 0;
+  // Sent even when believed so: the program's end must leave no doubt.
+  shown_visible_ = -1;
+  shown_style_ = -1;
+  reset_pending_ = true;
+}
+
+bool TerminalRenderer::terminal_altered() const {
+  const bool pen_altered =
+      pen_known_ && (pen_.foreground != -1 || pen_.background != -1 || pen_.blink);
+  return pen_altered || shown_visible_ != 1 || shown_style_ != 0 || reset_pending_;
+}
+
+bool TerminalRenderer::shows_model(int row, int column) const {
+  const ShownCell& shown = shown_[index(row, column)];
+  return shown.known && look_of(shown.cell) == look_of(model_.at(row, column));
+}
+
+bool TerminalRenderer::needs_drawing(int row, int column) const {
+  return written_[index(row, column)] && !shows_model(row, column);
+}
+
+bool TerminalRenderer::pen_suits(const Cell& cell) const {
+  if (!pen_known_ || pen_.background != background_of(cell.attribute)) return false;
+  return is_blank_glyph(cell.character) || (pen_.foreground == foreground_of(cell.attribute) &&
+                                            pen_.blink == blink_of(cell.attribute));
+}
+
+void TerminalRenderer::render(std::string& out) {
+  hide_cursor_if_shown(out);
+  if (clear_pending_) clear_terminal(out);
+  apply_scrolls(out);
+  draw_changes(out);
+  if (reset_pending_) {
+    out += "\x1b[0m";
+    pen_ = Pen{};
+    pen_known_ = true;
+    reset_pending_ = false;
+  }
+  if (want_visible_) place_visible_cursor(out);
+  out.append(static_cast<std::size_t>(bells_), '\a');
+  bells_ = 0;
+}
+
+void TerminalRenderer::hide_cursor_if_shown(std::string& out) {
+  if (want_visible_ || shown_visible_ == 0) return;
+  out += "\x1b[?25l";
+  shown_visible_ = 0;
+}
+
+void TerminalRenderer::clear_terminal(std::string& out) {
+  // The normal screen, never the alternate one: what the program leaves
+  // stays visible after it ends.
+  if (traits_.back_colour_erase) {
+    const Cell cleared{blank, 0x07};
+    set_pen(cleared, out);
+    out += "\x1b[2J";
+    shown_.assign(shown_.size(), ShownCell{cleared, true});
+  } else {
+    // The erased cells take the terminal's own colours, so they are drawn
+    // again in the model's.
+    out += "\x1b[0m\x1b[2J";
+    pen_ = Pen{};
+    pen_known_ = true;
+    shown_.assign(shown_.size(), ShownCell{});
+  }
+  clear_pending_ = false;
+}
+
+void TerminalRenderer::apply_scrolls(std::string& out) {
+  const int limit = std::min(model_.rows(), terminal_rows_);
+  for (const Scroll& scroll : scrolls_) {
+    const int top = scroll.top;
+    const int bottom = std::min(scroll.bottom, limit);
+    if (bottom - top < 1) continue;  // under two rows on screen: drawing is enough
+    const int height = bottom - top + 1;
+    const int count = std::min(scroll.count, height);
+    // Line feeds at the bottom margin move the band as the model moved, the
+    // terminal's own text included.
+    if (count < height) {
+      out += "\x1b[";
+      append_number(out, top);
+      out.push_back(';');
+      append_number(out, bottom);
+      out.push_back('r');
+      position_known_ = true;  // setting the margins homes the cursor
+      at_row_ = 1;
+      at_column_ = 1;
+      out += movement(bottom, 1);
+      out.append(static_cast<std::size_t>(count), '\n');
+      out += "\x1b[r";
+    }
+    const auto width = static_cast<std::ptrdiff_t>(model_.columns());
+    const auto first = shown_.begin() + static_cast<std::ptrdiff_t>(index(top, 1));
+    const auto last = shown_.begin() + static_cast<std::ptrdiff_t>(index(bottom, 1)) + width;
+    std::copy(first + width * count, last, first);
+    ShownCell fill;
+    if (count < height && traits_.back_colour_erase && pen_known_ && pen_.background >= 0) {
+      fill = ShownCell{Cell{blank, static_cast<std::uint8_t>(pen_.background << 4)}, true};
+    }
+    std::fill(last - width * count, last, fill);
+  }
+  scrolls_.clear();
+}
+
+void TerminalRenderer::draw_changes(std::string& out) {
+  const int rows = std::min(model_.rows(), terminal_rows_);
+  const int columns = std::min(model_.columns(), terminal_columns_);
+  for (int row = 1; row <= rows; ++row) {
+    for (int column = 1; column <= columns; ++column) {
+      if (!needs_drawing(row, column)) continue;
+      if (traits_.back_colour_erase && erase_to_end_pays(row, column, columns)) {
+        erase_to_end(row, column, columns, out);
+        break;
+      }
+      go_to(row, column, out);
+      draw_cell(row, column, out);
+    }
+  }
+}
+
+// Erasing the rest of the row costs three bytes; it pays when the rest is
+// blank in one background and more than that needs drawing.
+bool TerminalRenderer::erase_to_end_pays(int row, int column, int last_column) const {
+  const int background = background_of(model_.at(row, column).attribute);
+  int to_draw = 0;
+  for (int x = column; x <= last_column; ++x) {
+    const Cell& cell = model_.at(row, x);
+    if (!written_[index(row, x)] || (cell.character != 0 && cell.character != blank) ||
+        background_of(cell.attribute) != background) {
+      return false;
+    }
+    if (!shows_model(row, x)) ++to_draw;
+  }
+  return to_draw >= 3;
+}
+
+void TerminalRenderer::erase_to_end(int row, int column, int last_column, std::string& out) {
+  const Cell erased{blank, static_cast<std::uint8_t>(model_.at(row, column).attribute & 0x70)};
+  go_to(row, column, out);
+  set_pen(erased, out);
+  out += "\x1b[K";
+  for (int x = column; x <= last_column; ++x) shown_[index(row, x)] = ShownCell{erased, true};
+}
+
+void TerminalRenderer::go_to(int row, int column, std::string& out) {
+  if (position_known_ && at_row_ == row && at_column_ == column) return;
+  std::string move = movement(row, column);
+  if (position_known_ && at_row_ == row && at_column_ < column) {
+    // Drawing the cells in between again can be shorter than moving over them.
+    std::size_t cost = 0;
+    bool through = true;
+    for (int x = at_column_; x < column && through; ++x) {
+      const Cell& cell = model_.at(row, x);
+      through = shows_model(row, x) && pen_suits(cell);
+      cost += code_page_437_utf8(cell.character).size();
+    }
+    if (through && cost <= move.size()) {
+      for (int x = at_column_; x < column; ++x) out += code_page_437_utf8(model_.at(row, x).character);
+      at_column_ = column;
+      return;
+    }
+  }
+  out += move;
+  position_known_ = true;
+  at_row_ = row;
+  at_column_ = column;
+}
+
+void TerminalRenderer::draw_cell(int row, int column, std::string& out) {
+  const Cell& cell = model_.at(row, column);
+  set_pen(cell, out);
+  out += code_page_437_utf8(cell.character);
+  shown_[index(row, column)] = ShownCell{cell, true};
+  ++at_column_;
+}
+
+void TerminalRenderer::set_pen(const Cell& cell, std::string& out) {
+  const int foreground = foreground_of(cell.attribute);
+  const int background = background_of(cell.attribute);
+  const bool blink = blink_of(cell.attribute);
+  const bool blank_glyph = is_blank_glyph(cell.character);
+
+  std::string parameters;
+  const auto add = [&parameters](std::string_view parameter) {
+    if (!parameters.empty()) parameters.push_back(';');
+    parameters += parameter;
+  };
+  const auto add_colour = [&](int base, int colour) {
+    std::string parameter;
+    if (traits_.true_colour) {
+      const std::uint32_t rgb = pc_rgb[static_cast<std::size_t>(colour)];
+      parameter = base == 30 ? "38;2;" : "48;2;";
+      append_number(parameter, static_cast<int>(rgb >> 16));
+      parameter.push_back(';');
+      append_number(parameter, static_cast<int>((rgb >> 8) & 0xFF));
+      parameter.push_back(';');
+      append_number(parameter, static_cast<int>(rgb & 0xFF));
+    } else {
+      // Colours 8-15 are the bright ones, SGR 90-97.
+      append_number(parameter, (colour < 8 ? base : base + 60) + ansi_colour(colour & 7));
+    }
+    add(parameter);
+  };
+
+  if (!pen_known_) {
+    add("0");
+    pen_ = Pen{};
+    pen_known_ = true;
+  }
+  if (!blank_glyph && pen_.foreground != foreground) {
+    add_colour(30, foreground);
+    pen_.foreground = foreground;
+  }
+  if (pen_.background != background) {
+    add_colour(40, background);
+    pen_.background = background;
+  }
+  if (!blank_glyph && pen_.blink != blink) {
+    add(blink ? "5" : "25");
+    pen_.blink = blink;
+  }
+  if (parameters.empty()) return;
+  out += "\x1b[";
+  out += parameters;
+  out.push_back('m');
+}
+
+void TerminalRenderer::place_visible_cursor(std::string& out) {
+  if (shown_style_ != want_style_) {
+    out += "\x1b[";
+    append_number(out, want_style_);
+    out += " q";
+    shown_style_ = want_style_;
+  }
+  if (placed_) {
+    const int row = std::clamp(cursor_row_, 1, std::min(model_.rows(), terminal_rows_));
+    const int column = std::clamp(cursor_column_, 1, std::min(model_.columns(), terminal_columns_));
+    go_to(row, column, out);
+  }
+  if (shown_visible_ != 1) {
+    out += "\x1b[?25h";
+    shown_visible_ = 1;
+  }
+}
+
+std::string TerminalRenderer::horizontal(int from, int to) const {
+  if (from == to) return {};
+  if (to == 1) return "\r";
+  if (to > from) return csi_count(to - from, 'C');
+  std::string back = csi_count(from - to, 'D');
+  std::string again = "\r";
+  again += csi_count(to - 1, 'C');
+  return again.size() < back.size() ? again : back;
+}
+
+// The shortest way from where the cursor is to (row, column). Line feeds move
+// down only while the margins are the whole screen and the cursor is above
+// the target, so they never scroll. After the last column the cursor waits to
+// wrap, and only a carriage return or an absolute move is certain.
+std::string TerminalRenderer::movement(int row, int column) const {
+  std::string best = cursor_position(row, column);
+  if (!position_known_) return best;
+  const bool wrap_pending = at_column_ > terminal_columns_;
+  // A vertical part, then a horizontal one.
+  const auto consider = [&best](std::string candidate, const std::string& then) {
+    if (candidate.size() + then.size() >= best.size()) return;
+    candidate += then;
+    best = std::move(candidate);
+  };
+  if (row == at_row_) {
+    consider(wrap_pending ? "\r" : "",
+             wrap_pending ? horizontal(1, column) : horizontal(at_column_, column));
+  } else if (row > at_row_) {
+    const auto lines = static_cast<std::size_t>(row - at_row_);
+    if (2 * lines < best.size()) {
+      std::string down;
+      for (std::size_t i = 0; i < lines; ++i) down += "\r\n";
+      consider(down, horizontal(1, column));
+    }
+    if (!wrap_pending) consider(csi_count(row - at_row_, 'B'), horizontal(at_column_, column));
+  } else if (!wrap_pending) {
+    consider(csi_count(at_row_ - row, 'A'), horizontal(at_column_, column));
+  }
+  return best;
+}
+
+}  // namespace vortano::platform

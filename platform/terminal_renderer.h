@@ -1,0 +1,130 @@
+// Keeps the screen model of a terminal display and what the terminal is known
+// to show, and produces the bytes that bring the terminal up to date with the
+// model: only what changed, with the cheapest cursor movements and no
+// redundant attribute changes. It does no I/O, so what it sends can be
+// examined without a terminal.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/cell_grid.h"
+#include "platform/text_display.h"
+
+namespace vortano::platform {
+
+// What the terminal can do beyond the common sequences.
+struct TerminalTraits {
+  bool true_colour = false;        // 24-bit colours (SGR 38;2 and 48;2)
+  bool back_colour_erase = false;  // erasing fills with the current background
+};
+
+class TerminalRenderer {
+ public:
+  TerminalRenderer(int columns, int rows, TerminalTraits traits);
+
+  const CellGrid& model() const { return model_; }
+
+  // The model. Cells the program never wrote keep showing what the terminal
+  // showed before it started.
+  void write_cells(int row, int column, std::span<const Cell> cells);
+  void scroll_up(int top, int bottom, std::uint8_t attribute);
+  void blank_rows(int top, int bottom, std::uint8_t attribute);
+  // A new, blank model; the whole terminal is cleared.
+  void set_text_mode(int columns, int rows);
+
+  // The terminal's size. The model is drawn at its top-left; cells outside it
+  // are not drawn.
+  void set_terminal_size(int columns, int rows);
+  int terminal_columns() const { return terminal_columns_; }
+  int terminal_rows() const { return terminal_rows_; }
+  // What the terminal shows is no longer known (it was resized, or others
+  // wrote to it while the program was stopped): the next render clears it and
+  // draws the whole model again, once the program has drawn anything.
+  void repaint();
+
+  void place_cursor(int row, int column);
+  void set_cursor_shape(CursorShape shape);
+  // The terminal's own cursor shape, visible at the placed position, and the
+  // attributes reset.
+  void restore_cursor();
+  // True while the terminal's cursor or attributes differ from how the
+  // program found them.
+  bool terminal_altered() const;
+  void bell() { ++bells_; }
+
+  // Appends the bytes that bring the terminal up to date with the model.
+  void render(std::string& out);
+
+ private:
+  // The attributes the terminal draws with; -1 is the terminal's default.
+  struct Pen {
+    int foreground = -1;
+    int background = -1;
+    bool blink = false;
+  };
+  struct ShownCell {
+    Cell cell;
+    bool known = false;
+  };
+  struct Scroll {
+    int top;
+    int bottom;
+    int count;
+  };
+
+  std::size_t index(int row, int column) const {
+    return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(model_.columns()) +
+           static_cast<std::size_t>(column - 1);
+  }
+  void mark_written(int top, int bottom, int first_column, int last_column);
+  bool needs_drawing(int row, int column) const;
+  bool shows_model(int row, int column) const;
+  bool pen_suits(const Cell& cell) const;
+
+  void hide_cursor_if_shown(std::string& out);
+  void clear_terminal(std::string& out);
+  void apply_scrolls(std::string& out);
+  void draw_changes(std::string& out);
+  bool erase_to_end_pays(int row, int column, int last_column) const;
+  void erase_to_end(int row, int column, int last_column, std::string& out);
+  void go_to(int row, int column, std::string& out);
+  void draw_cell(int row, int column, std::string& out);
+  void set_pen(const Cell& cell, std::string& out);
+  void place_visible_cursor(std::string& out);
+
+  std::string movement(int row, int column) const;
+  std::string horizontal(int from, int to) const;
+
+  TerminalTraits traits_;
+  CellGrid model_;
+  std::vector<bool> written_;  // cell set by the program since the start
+  std::vector<ShownCell> shown_;
+  bool anything_written_ = false;
+  bool clear_pending_ = false;
+  std::vector<Scroll> scrolls_;
+  int terminal_columns_;
+  int terminal_rows_;
+
+  bool pen_known_ = false;
+  Pen pen_;
+  bool position_known_ = false;
+  int at_row_ = 1;
+  int at_column_ = 1;  // terminal_columns_ + 1: the last column was just written
+
+  // The cursor as the program wants it and as the terminal shows it. The
+  // shape is a DECSCUSR style, 0 the terminal's own; -1 is not known.
+  bool want_visible_ = true;
+  int want_style_ = 0;
+  bool placed_ = false;
+  int cursor_row_ = 1;
+  int cursor_column_ = 1;
+  int shown_visible_ = 1;
+  int shown_style_ = 0;
+  bool reset_pending_ = false;
+  int bells_ = 0;
+};
+
+}  // namespace vortano::platform

@@ -1,0 +1,95 @@
+#include "runtime/program_end.h"
+
+#include <new>
+
+#include "runtime/error_report.h"
+#include "runtime/float_environment.h"
+#include "runtime/message_table.h"
+#include "runtime/run_error.h"
+
+namespace vortano {
+
+namespace {
+
+constexpr int fatal_stop_status = 255;
+
+bool both_streams_are_the_console(const Console& console) {
+  return !console.console_input_redirected() && !console.console_output_redirected();
+}
+
+void show_return_prompt(ProgramContext& context) {
+  Console& console = context.console;
+  console.write_system_output(line_break);
+  console.write_system_output(message_text(MessageClass::text, text_message::return_prompt));
+  console.update_display();
+  context.os.pause();
+  // Keys typed before or during the pause must not end the wait.
+  context.keyboard.discard_waiting();
+  // The end of the input ends the wait as a key does.
+  (void)context.keyboard.wait_key();
+  console.write_system_output(line_break);
+}
+
+int run_termination_sequence(ProgramContext& context, std::uint16_t error_code) {
+  Console& console = context.console;
+  if (error_code < no_location_from) {
+    if (error_code != 0 && both_streams_are_the_console(console)) show_return_prompt(context);
+    if (console.state().console_active) console.restore_console();
+  }
+  console.update_display();
+  context.os.restore_break_checking();
+  return 0;
+}
+
+}  // namespace
+
+void run_start_up_steps(ProgramContext& context) {
+  context.console.set_redirection(!context.os.stdin_is_console(), !context.os.stdout_is_console());
+  context.os.save_and_disable_break_checking();
+}
+
+int run_program(ProgramContext& context, const std::function<void()>& body) {
+  std::uint16_t error_code = 0;
+  CodeLocation location;
+  bool report = false;
+  bool interrupted = false;
+  try {
+    body();
+  } catch (const RunError& error) {
+    error_code = error.code();
+    location = error.location();
+    report = true;
+    init_float_environment();
+  } catch (const ProgramEndRequest& request) {
+    interrupted = request.kind == ProgramEndRequest::Kind::break_key;
+  } catch (const std::bad_alloc&) {
+    error_code = start_up_code(start_up_message::out_of_memory);
+    report = true;
+  }
+
+  if (report) {
+    context.console.write_system_output(error_report(error_code, location));
+  } else if (interrupted) {
+    context.keyboard.discard_waiting();
+    error_code = break_code;
+    context.console.write_system_output(
+        message_text(MessageClass::text, text_message::interruption));
+  }
+  return run_termination_sequence(context, error_code);
+}
+
+int report_start_up_failure(platform::OsServices& os, std::uint8_t number) {
+  os.write_stdout(error_report(start_up_code(number), CodeLocation{}));
+  os.flush_stdout();
+  os.restore_break_checking();
+  return 0;
+}
+
+int fatal_stop(platform::OsServices& os, std::uint8_t number) {
+  os.write_stdout(fatal_stop_report(number));
+  os.flush_stdout();
+  os.restore_break_checking();
+  return fatal_stop_status;
+}
+
+}  // namespace vortano

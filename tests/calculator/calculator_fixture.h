@@ -1,0 +1,57 @@
+// Runs the whole calculator, as the program entry does, on the in-memory
+// display and keyboard.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "calculator/loop_calculator.h"
+#include "console/console.h"
+#include "console/line_input.h"
+#include "platform/memory_display.h"
+#include "platform/memory_keyboard.h"
+#include "platform/memory_os.h"
+#include "runtime/float_environment.h"
+#include "runtime/program_end.h"
+
+namespace vortano::testing {
+
+class CalculatorRun {
+ public:
+  // Both streams the console, or both redirected.
+  explicit CalculatorRun(bool on_console)
+      : os_(on_console, on_console), console_(display_, os_), input_(console_, keyboard_) {}
+
+  // Types the lines, each ended by Enter, and runs the program to its end.
+  int run(std::initializer_list<std::string_view> lines) {
+    for (std::string_view line : lines) {
+      keyboard_.type(line);
+      keyboard_.type("\r");
+    }
+    init_float_environment();
+    ProgramContext context{console_, keyboard_, os_};
+    run_start_up_steps(context);
+    console_.prepare_console();
+    return run_program(context, [&] { run_calculator(console_, input_); });
+  }
+
+  const platform::MemoryDisplay& display() const { return display_; }
+  const std::string& output() const { return os_.stdout_bytes(); }
+  platform::MemoryKeyboard& keyboard() { return keyboard_; }
+
+  // A row's text without its trailing blanks.
+  std::string row(int number) const {
+    std::string text = display_.row_text(number);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+
+ private:
+  platform::MemoryDisplay display_;
+  platform::MemoryOs os_;
+  platform::MemoryKeyboard keyboard_;
+  Console console_;
+  LineInput input_;
+};
+
+}  // namespace vortano::testing

@@ -1,0 +1,139 @@
+#include "platform/posix_os.h"
+
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+
+namespace vortano::platform {
+namespace {
+
+struct Pipe {
+  Pipe() { EXPECT_EQ(::pipe(fds), 0); }
+  ~Pipe() {
+    close_reader();
+    close_writer();
+  }
+  void close_reader() {
+    if (fds[0] >= 0) ::close(fds[0]);
+    fds[0] = -1;
+  }
+  void close_writer() {
+    if (fds[1] >= 0) ::close(fds[1]);
+    fds[1] = -1;
+  }
+  int reader() const { return fds[0]; }
+  int writer() const { return fds[1]; }
+  int fds[2] = {-1, -1};
+};
+
+struct Pty {
+  Pty() { EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0); }
+  ~Pty() {
+    ::close(slave);
+    ::close(master);
+  }
+  termios settings() const {
+    termios t{};
+    EXPECT_EQ(::tcgetattr(slave, &t), 0);
+    return t;
+  }
+  int master = -1;
+  int slave = -1;
+};
+
+TEST(PosixOs, WritesToAClosedPipeAreIgnored) {
+  Pipe pipe;
+  pipe.close_reader();
+  PosixOs os(pipe.writer(), pipe.writer());
+  os.write_stdout("Divisione per zero\r\n");
+  os.flush_stdout();
+  os.write_stdout("ancora");
+  os.restore_break_checking();
+  SUCCEED();
+}
+
+TEST(PosixOs, OutputIsHeldUntilFlushedThenDeliveredWhole) {
+  Pipe pipe;
+  // More than a pipe holds, so that the writes come back partial.
+  std::string sent;
+  for (int i = 0; sent.size() < 300'000; ++i) sent += std::to_string(i) + "\r\n";
+  std::string received;
+  {
+    PosixOs os(pipe.writer(), pipe.writer());
+    os.write_stdout(sent);
+    std::thread reader([&] {
+      char buffer[4096];
+      ssize_t n;
+      while ((n = ::read(pipe.reader(), buffer, sizeof buffer)) > 0) {
+        received.append(buffer, static_cast<std::size_t>(n));
+      }
+    });
+    os.flush_stdout();
+    pipe.close_writer();
+    reader.join();
+  }
+  EXPECT_EQ(received.size(), sent.size());
+  EXPECT_TRUE(received == sent);
+}
+
+TEST(PosixOs, TheConsoleIsATerminal) {
+  Pipe pipe;
+  Pty pty;
+  PosixOs redirected(pipe.reader(), pipe.writer());
+  EXPECT_FALSE(redirected.stdin_is_console());
+  EXPECT_FALSE(redirected.stdout_is_console());
+  PosixOs console(pty.slave, pty.slave);
+  EXPECT_TRUE(console.stdin_is_console());
+  EXPECT_TRUE(console.stdout_is_console());
+}
+
+TEST(PosixOs, RawModeForTheRunAndTheSettingsBackAtTheEnd) {
+  Pty pty;
+  // Every setting that raw mode must switch off switched on first.
+  termios cooked = pty.settings();
+  cooked.c_lflag |= ICANON | ECHO | ISIG | IEXTEN;
+  cooked.c_iflag |= IXON | ICRNL | INLCR | IGNCR | ISTRIP;
+  ASSERT_EQ(::tcsetattr(pty.slave, TCSANOW, &cooked), 0);
+  const termios before = pty.settings();
+
+  PosixOs os(pty.slave, pty.slave);
+  os.save_and_disable_break_checking();
+  const termios raw = pty.settings();
+  EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+  EXPECT_EQ(raw.c_iflag & (IXON | ICRNL | INLCR | IGNCR | ISTRIP), 0u);
+  EXPECT_EQ(raw.c_cc[VMIN], 1);
+  EXPECT_EQ(raw.c_cc[VTIME], 0);
+  // Output processing and the line itself are left alone.
+  EXPECT_EQ(raw.c_oflag, before.c_oflag);
+  EXPECT_EQ(raw.c_cflag, before.c_cflag);
+
+  os.restore_break_checking();
+  const termios after = pty.settings();
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
+  EXPECT_EQ(after.c_cc[VTIME], before.c_cc[VTIME]);
+
+  // A second end, after the settings are back, changes nothing.
+  ::tcsetattr(pty.slave, TCSANOW, &raw);
+  os.restore_break_checking();
+  EXPECT_EQ(pty.settings().c_lflag, raw.c_lflag);
+}
+
+TEST(PosixOs, OnlyAKeyboardTerminalGoesRaw) {
+  Pipe pipe;
+  Pty pty;
+  const termios before = pty.settings();
+  PosixOs os(pipe.reader(), pty.slave);
+  os.save_and_disable_break_checking();
+  EXPECT_EQ(pty.settings().c_lflag, before.c_lflag);
+  os.restore_break_checking();
+  EXPECT_EQ(pty.settings().c_lflag, before.c_lflag);
+}
+
+}  // namespace
+}  // namespace vortano::platform

@@ -1,0 +1,143 @@
+#include "platform/signals.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/posix_os.h"
+#include "platform/terminal_events.h"
+
+namespace vortano::platform {
+namespace {
+
+// Reads what the terminal has been sent, until it stays quiet.
+std::string drain(int master) {
+  std::string text;
+  char buffer[256];
+  pollfd ready{master, POLLIN, 0};
+  while (::poll(&ready, 1, 100) > 0) {
+    const ssize_t n = ::read(master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
+// A child in raw mode on a terminal, as the program runs, waiting to be
+// ended from outside.
+class RawChild {
+ public:
+  RawChild() {
+    EXPECT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
+    ::tcgetattr(slave_, &before_);
+    int ready[2];
+    EXPECT_EQ(::pipe(ready), 0);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const rlimit no_core{0, 0};
+      ::setrlimit(RLIMIT_CORE, &no_core);
+      install_signal_handlers();
+      set_display_terminal(slave_);
+      PosixOs os(slave_, slave_);
+      os.save_and_disable_break_checking();
+      // The cursor hidden, as while the program prints.
+      (void)!::write(slave_, "\x1b[?25l", 6);
+      (void)!::write(ready[1], "r", 1);
+      for (;;) {
+        os.pause();
+        service_terminal_events();
+      }
+    }
+    ::close(ready[1]);
+    char c;
+    EXPECT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+  }
+  ~RawChild() {
+    if (pid_ > 0 && !reaped_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    ::close(slave_);
+    ::close(master_);
+  }
+
+  // Sends the signal and returns the child's wait status; a child that
+  // outlives it by seconds is killed, and counts as not ended by it.
+  int end_by(int signal_number) {
+    ::kill(pid_, signal_number);
+    int status = 0;
+    for (int i = 0; i < 250; ++i) {
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        reaped_ = true;
+        return status;
+      }
+      ::usleep(20'000);
+    }
+    return 0;
+  }
+
+  termios settings() const {
+    termios t{};
+    ::tcgetattr(slave_, &t);
+    return t;
+  }
+  const termios& before() const { return before_; }
+  pid_t pid() const { return pid_; }
+  int master() const { return master_; }
+  int slave() const { return slave_; }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  termios before_{};
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+};
+
+TEST(EndingSignals, RestoreTheTerminalThenEndByTheSignal) {
+  for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(signal_number);
+    RawChild child;
+    ASSERT_EQ(child.settings().c_lflag & (ICANON | ECHO), 0u);
+    const int status = child.end_by(signal_number);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), signal_number);
+    EXPECT_EQ(child.settings().c_lflag, child.before().c_lflag);
+    EXPECT_EQ(child.settings().c_iflag, child.before().c_iflag);
+    const std::string sent = drain(child.master());
+    const std::size_t hidden = sent.find("\x1b[?25l");
+    const std::size_t shown = sent.rfind("\x1b[?25h");
+    ASSERT_NE(hidden, std::string::npos);
+    ASSERT_NE(shown, std::string::npos);
+    EXPECT_GT(shown, hidden);
+    EXPECT_NE(sent.find("\x1b[0m"), std::string::npos);
+  }
+}
+
+TEST(EndingSignals, ContinueAfterAStopGoesRawAgain) {
+  RawChild child;
+  ::kill(child.pid(), SIGSTOP);
+  int status = 0;
+  ::waitpid(child.pid(), &status, WUNTRACED);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  // What a job-control shell does while the program is stopped.
+  ::tcsetattr(child.slave(), TCSANOW, &child.before());
+  ::kill(child.pid(), SIGCONT);
+  bool raw = false;
+  for (int i = 0; i < 100 && !raw; ++i) {
+    ::usleep(20'000);
+    raw = (child.settings().c_lflag & (ICANON | ECHO)) == 0;
+  }
+  EXPECT_TRUE(raw);
+}
+
+}  // namespace
+}  // namespace vortano::platform

@@ -1,0 +1,93 @@
+#include "platform/stream_keyboard.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/platform/pipe_test.h"
+
+namespace vortano::platform {
+namespace {
+
+using StreamKeyboardTest = PipeTest;
+
+// The characters up to the end of the stream.
+std::string characters_until_end(StreamKeyboard& keyboard) {
+  std::string characters;
+  while (auto key = keyboard.wait_key()) {
+    EXPECT_TRUE(key->is_character());
+    characters += static_cast<char>(key->character);
+  }
+  return characters;
+}
+
+TEST_F(StreamKeyboardTest, LineEndsAndBytesTakenAsTyped) {
+  struct Case {
+    std::string input;
+    std::string characters;
+  };
+  const Case cases[] = {
+      {"ab\n", "ab\r"},
+      {"ab\r\n", "ab\r"},
+      {"ab\r", "ab\r"},
+      {"a\r\rb", "a\r\rb"},
+      {"a\n\nb", "a\r\rb"},
+      {"a\n\rb", "a\r\rb"},
+      {"a\r\n\r\nb", "a\r\rb"},
+      {std::string("a\0b\r\0\n", 6), "ab\r"},  // NUL is no character of an entry
+      {"\x1b[A\x7f\x08\x03", "\x1b[A\x7f\x08\x03"},
+      {"\xe0\xff", "\xe0\xff"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.input));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(write(fds[1], c.input.data(), c.input.size()), static_cast<ssize_t>(c.input.size()));
+    close(fds[1]);
+    StreamKeyboard keyboard(fds[0]);
+    EXPECT_EQ(characters_until_end(keyboard), c.characters);
+    EXPECT_EQ(keyboard.wait_key(), std::nullopt);  // and it stays ended
+    EXPECT_FALSE(keyboard.key_waiting());
+    close(fds[0]);
+  }
+}
+
+TEST_F(StreamKeyboardTest, CarriageReturnAndLineFeedInSeparateReads) {
+  StreamKeyboard keyboard(read_end());
+  type("a\r");
+  EXPECT_EQ(keyboard.wait_key(), Key::of_character('a'));
+  EXPECT_EQ(keyboard.wait_key(), Key::of_character(13));
+  EXPECT_FALSE(keyboard.key_waiting());
+  type("\n");
+  // The line feed of CR LF is no keystroke waiting.
+  EXPECT_FALSE(keyboard.key_waiting());
+  type("b");
+  EXPECT_TRUE(keyboard.key_waiting());
+  EXPECT_EQ(keyboard.wait_key(), Key::of_character('b'));
+  close_writer();
+  EXPECT_EQ(keyboard.wait_key(), std::nullopt);
+}
+
+TEST_F(StreamKeyboardTest, FileLargerThanTheBufferWithCrLfAcrossItsEdge) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  std::string content;
+  for (int block = 0; block < 8; ++block) content += std::string(4095, 'x') + "\r\n";
+  content += "end";
+  ASSERT_EQ(std::fwrite(content.data(), 1, content.size(), file), content.size());
+  std::fflush(file);
+  std::rewind(file);
+  StreamKeyboard keyboard(fileno(file));
+  std::string expected;
+  for (int block = 0; block < 8; ++block) expected += std::string(4095, 'x') + "\r";
+  expected += "end";
+  EXPECT_EQ(characters_until_end(keyboard), expected);
+  std::fclose(file);
+}
+
+}  // namespace
+}  // namespace vortano::platform

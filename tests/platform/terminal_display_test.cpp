@@ -1,0 +1,221 @@
+#include "platform/terminal_display.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/terminal_events.h"
+
+namespace vortano::platform {
+namespace {
+
+std::vector<Cell> text(std::string_view characters, std::uint8_t attribute) {
+  std::vector<Cell> cells;
+  for (char c : characters) cells.push_back({static_cast<std::uint8_t>(c), attribute});
+  return cells;
+}
+
+// Everything waiting on fd, without blocking.
+std::string drain(int fd) {
+  std::string received;
+  char buffer[4096];
+  while (true) {
+    pollfd wait{fd, POLLIN, 0};
+    if (poll(&wait, 1, 0) <= 0 || (wait.revents & POLLIN) == 0) return received;
+    const ssize_t count = read(fd, buffer, sizeof buffer);
+    if (count <= 0) return received;
+    received.append(buffer, static_cast<std::size_t>(count));
+  }
+}
+
+// A socket pair that keeps each write() apart, so that a test can count them.
+class DisplayOnSocket : public testing::Test {
+ protected:
+  DisplayOnSocket() {
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends_) != 0) std::abort();
+  }
+  ~DisplayOnSocket() override {
+    close(ends_[0]);
+    close(ends_[1]);
+  }
+  std::vector<std::string> writes() {
+    std::vector<std::string> messages;
+    char buffer[65536];
+    while (true) {
+      const ssize_t count = recv(ends_[1], buffer, sizeof buffer, MSG_DONTWAIT);
+      if (count <= 0) return messages;
+      messages.emplace_back(buffer, static_cast<std::size_t>(count));
+    }
+  }
+  int ends_[2] = {-1, -1};
+};
+
+TEST_F(DisplayOnSocket, EachUpdateIsOneWrite) {
+  TerminalDisplay display(ends_[0], "", "");
+  const DisplayStart start = display.read_start();
+  EXPECT_EQ(start.columns, 80);
+  EXPECT_EQ(start.rows, 25);
+  EXPECT_FALSE(start.text_mode_usable);  // not a terminal: no size to go by
+  EXPECT_EQ(start.cursor_row, 1);
+  EXPECT_EQ(start.cursor_column, 1);
+  EXPECT_EQ(start.cursor_shape.first, 6);
+  EXPECT_EQ(start.cursor_shape.last, 7);
+
+  display.set_text_mode(80, 25);
+  display.set_cursor_shape(CursorShape::hidden);
+  for (int row = 1; row <= 24; ++row) {
+    display.write_cells(row, 1, text("Induttanza del loop          microhenry:", 0x06));
+  }
+  display.scroll_up(1, 24, 0x06);
+  display.bell();
+  display.update();
+  const std::vector<std::string> first = writes();
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_NE(first[0].find("microhenry:"), std::string::npos);
+  EXPECT_NE(first[0].find('\a'), std::string::npos);
+  EXPECT_EQ(display.cell(24, 1), (Cell{32, 0x06}));
+  EXPECT_EQ(display.cell(23, 1), (Cell{'I', 0x06}));
+
+  display.update();
+  EXPECT_TRUE(writes().empty());  // nothing changed, nothing sent
+}
+
+TEST_F(DisplayOnSocket, GoingAwayRestoresWhatTheProgramChanged) {
+  {
+    TerminalDisplay display(ends_[0], "", "");
+    display.read_start();
+    display.set_cursor_shape(CursorShape::hidden);
+    display.write_cells(1, 1, text("x", 0x9C));
+    display.update();
+    writes();
+  }
+  const std::vector<std::string> last = writes();
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_NE(last[0].find("\x1b[0m"), std::string::npos);
+  EXPECT_NE(last[0].find("\x1b[?25h"), std::string::npos);
+
+  // A resize noted after the display is gone finds no handler to run on it.
+  note_resize();
+  service_terminal_events();
+}
+
+// A pseudo-terminal of a given size; the test plays the terminal on the
+// master side.
+class Pty {
+ public:
+  Pty(int columns, int rows) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) std::abort();
+    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    if (slave_ < 0) std::abort();
+    resize(columns, rows);
+  }
+  ~Pty() {
+    close(slave_);
+    close(master_);
+  }
+  Pty(const Pty&) = delete;
+  Pty& operator=(const Pty&) = delete;
+
+  void resize(int columns, int rows) {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ioctl(slave_, TIOCSWINSZ, &size);
+  }
+  void type(std::string_view bytes) {
+    if (write(master_, bytes.data(), bytes.size()) < 0) std::abort();
+  }
+  std::string output() { return drain(master_); }
+  termios settings() const {
+    termios settings{};
+    tcgetattr(slave_, &settings);
+    return settings;
+  }
+  int terminal() const { return slave_; }
+  // The terminal opened again for writing only.
+  int write_only() const { return open(ptsname(master_), O_WRONLY | O_NOCTTY); }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+};
+
+TEST(DisplayOnTerminal, StartGeometryAndCursorPosition) {
+  struct Case {
+    int columns, rows;
+    bool answer;
+    DisplayStart expected;
+    bool asked;
+  };
+  const Case cases[] = {
+      {80, 25, true, {80, 25, true, 7, 12, {6, 7}}, true},
+      {80, 50, true, {80, 50, true, 7, 12, {6, 7}}, true},
+      {40, 43, true, {40, 43, true, 7, 12, {6, 7}}, true},
+      {80, 25, false, {80, 25, true, 1, 1, {6, 7}}, true},  // no answer in time
+      {80, 24, true, {80, 25, false, 1, 1, {6, 7}}, false},
+      {40, 30, true, {40, 25, false, 1, 1, {6, 7}}, false},
+      {132, 43, true, {80, 25, false, 1, 1, {6, 7}}, false},
+  };
+  for (const Case& c : cases) {
+    Pty pty(c.columns, c.rows);
+    const termios before = pty.settings();
+    // The answer waits in the terminal's input before the query is asked.
+    if (c.answer) pty.type("\x1b[7;12R");
+    TerminalDisplay display(pty.terminal(), "", "");
+    const DisplayStart start = display.read_start();
+    const std::string label = std::to_string(c.columns) + "x" + std::to_string(c.rows);
+    EXPECT_EQ(start.columns, c.expected.columns) << label;
+    EXPECT_EQ(start.rows, c.expected.rows) << label;
+    EXPECT_EQ(start.text_mode_usable, c.expected.text_mode_usable) << label;
+    EXPECT_EQ(start.cursor_row, c.expected.cursor_row) << label;
+    EXPECT_EQ(start.cursor_column, c.expected.cursor_column) << label;
+    EXPECT_EQ(pty.output().find("\x1b[6n") != std::string::npos, c.asked) << label;
+    EXPECT_EQ(pty.settings().c_lflag, before.c_lflag) << label;  // canonical again
+  }
+}
+
+TEST(DisplayOnTerminal, WriteOnlyTerminalIsNotAskedForTheCursor) {
+  Pty pty(80, 25);
+  const int fd = pty.write_only();
+  ASSERT_GE(fd, 0);
+  {
+    TerminalDisplay display(fd, "", "");
+    const DisplayStart start = display.read_start();
+    EXPECT_TRUE(start.text_mode_usable);
+    EXPECT_EQ(start.cursor_row, 1);
+  }
+  close(fd);
+  EXPECT_EQ(pty.output().find("\x1b[6n"), std::string::npos);
+}
+
+TEST(DisplayOnTerminal, ResizeRepaintsAtOnce) {
+  Pty pty(80, 25);
+  TerminalDisplay display(pty.terminal(), "", "");
+  display.read_start();
+  display.set_cursor_shape(CursorShape::hidden);
+  display.blank_rows(1, 25, 0x07);
+  display.write_cells(1, 1, text("primo", 0x03));
+  display.write_cells(25, 1, text("ultimo", 0x03));
+  display.update();
+  pty.output();
+
+  pty.resize(80, 24);
+  note_resize();
+  EXPECT_TRUE(service_terminal_events());
+  const std::string repaint = pty.output();
+  EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos);
+  EXPECT_NE(repaint.find("primo"), std::string::npos);
+  EXPECT_EQ(repaint.find("ultimo"), std::string::npos);  // row 25 no longer fits
+}
+
+}  // namespace
+}  // namespace vortano::platform

@@ -1,0 +1,115 @@
+#include "platform/terminal_keyboard.h"
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <string_view>
+#include <thread>
+
+#include "platform/terminal_events.h"
+#include "tests/platform/pipe_test.h"
+
+namespace vortano::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+Key ch(int c) {
+  return Key::of_character(static_cast<std::uint8_t>(c));
+}
+
+class TerminalKeyboardTest : public PipeTest {
+ protected:
+  // A timeout that no test run comes near, for waits that must not expire.
+  TerminalKeyboard patient_keyboard() { return TerminalKeyboard(read_end(), 127, nullptr, 5s); }
+};
+
+TEST_F(TerminalKeyboardTest, LoneEscIsEscOnceTheTimeoutHasPassed) {
+  TerminalKeyboard keyboard(read_end(), 127, nullptr);
+  type("\x1b");
+  EXPECT_EQ(keyboard.wait_key(), ch(27));
+
+  // The timeout runs from when the Esc is read, the first test for a key.
+  type("\x1b");
+  keyboard.key_waiting();
+  std::this_thread::sleep_for(TerminalKeyboard::default_escape_timeout + 20ms);
+  EXPECT_TRUE(keyboard.key_waiting());
+  EXPECT_EQ(keyboard.wait_key(), ch(27));
+  EXPECT_FALSE(keyboard.key_waiting());
+}
+
+TEST_F(TerminalKeyboardTest, KeyWithinTheTimeoutAfterEscIsAlt) {
+  TerminalKeyboard keyboard = patient_keyboard();
+  type("\x1b");
+  EXPECT_FALSE(keyboard.key_waiting());
+  type("x");
+  EXPECT_TRUE(keyboard.key_waiting());
+  EXPECT_EQ(keyboard.wait_key(), Key::of(KeyId::alt_letter, 'x'));
+}
+
+TEST_F(TerminalKeyboardTest, SequenceSplitAcrossReads) {
+  TerminalKeyboard keyboard = patient_keyboard();
+  type("a\x1b[1;5");
+  EXPECT_TRUE(keyboard.key_waiting());
+  EXPECT_EQ(keyboard.wait_key(), ch('a'));
+  EXPECT_FALSE(keyboard.key_waiting());
+  type("C\x7f");
+  EXPECT_EQ(keyboard.wait_key(), Key::of(KeyId::ctrl_right));
+  EXPECT_EQ(keyboard.wait_key(), ch(8));
+}
+
+TEST_F(TerminalKeyboardTest, EndOfInputAfterTheLastKeys) {
+  TerminalKeyboard keyboard = patient_keyboard();
+  type("\xc3\xa0\x1b");
+  close_writer();
+  EXPECT_EQ(keyboard.wait_key(), ch(133));
+  EXPECT_EQ(keyboard.wait_key(), ch(27));  // no wait for what cannot come
+  EXPECT_EQ(keyboard.wait_key(), std::nullopt);
+  EXPECT_EQ(keyboard.wait_key(), std::nullopt);
+  EXPECT_FALSE(keyboard.key_waiting());
+}
+
+TEST_F(TerminalKeyboardTest, DiscardDropsEverythingTypedSoFar) {
+  TerminalKeyboard keyboard = patient_keyboard();
+  type("ab");
+  EXPECT_TRUE(keyboard.key_waiting());  // "a" decoded and held
+  type("c\x1b[1");
+  keyboard.discard_waiting();
+  EXPECT_FALSE(keyboard.key_waiting());
+  type("~x");
+  EXPECT_EQ(keyboard.wait_key(), ch('~'));
+  EXPECT_EQ(keyboard.wait_key(), ch('x'));
+}
+
+std::atomic<int> resizes_serviced{0};
+
+// A resize while the keyboard waits is serviced at once, and the wait goes on.
+TEST_F(TerminalKeyboardTest, SignalDuringTheWaitServicesTerminalEvents) {
+  static const bool registered = [] {
+    install_terminal_event_signals();
+    on_resize([] { ++resizes_serviced; });
+    return true;
+  }();
+  (void)registered;
+  const int before = resizes_serviced;
+  TerminalKeyboard keyboard = patient_keyboard();
+  const pthread_t waiter = pthread_self();
+  std::thread typist([&] {
+    // Until the waiter has serviced one (bounded, should it never).
+    for (int i = 0; i < 400 && resizes_serviced == before; ++i) {
+      pthread_kill(waiter, SIGWINCH);
+      std::this_thread::sleep_for(5ms);
+    }
+    type("k");
+  });
+  EXPECT_EQ(keyboard.wait_key(), ch('k'));
+  typist.join();
+  EXPECT_GT(resizes_serviced, before);
+}
+
+}  // namespace
+}  // namespace vortano::platform

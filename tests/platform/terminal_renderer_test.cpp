@@ -1,0 +1,419 @@
+#include "platform/terminal_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/code_page_437.h"
+#include "vt_screen.h"
+
+namespace vortano::platform {
+namespace {
+
+// The SGR parameters a terminal gets for each PC colour.
+constexpr std::array<const char*, 16> standard_foreground = {
+    "30", "34", "32", "36", "31", "35", "33", "37", "90", "94", "92", "96", "91", "95", "93", "97"};
+constexpr std::array<const char*, 8> standard_background = {"40", "44", "42", "46",
+                                                            "41", "45", "43", "47"};
+constexpr std::array<const char*, 16> pc_rgb = {
+    "0;0;0",     "0;0;170",     "0;170;0",    "0;170;170",  "170;0;0",   "170;0;170",
+    "170;85;0",  "170;170;170", "85;85;85",   "85;85;255",  "85;255;85", "85;255;255",
+    "255;85;85", "255;85;255",  "255;255;85", "255;255;255"};
+
+std::string foreground_parameters(int colour, bool true_colour) {
+  if (true_colour) return std::string("38;2;") + pc_rgb[static_cast<std::size_t>(colour)];
+  return standard_foreground[static_cast<std::size_t>(colour)];
+}
+
+std::string background_parameters(int colour, bool true_colour) {
+  if (true_colour) return std::string("48;2;") + pc_rgb[static_cast<std::size_t>(colour)];
+  return standard_background[static_cast<std::size_t>(colour)];
+}
+
+std::vector<Cell> text(std::string_view characters, std::uint8_t attribute) {
+  std::vector<Cell> cells;
+  for (char c : characters) cells.push_back({static_cast<std::uint8_t>(c), attribute});
+  return cells;
+}
+
+std::string render(TerminalRenderer& renderer) {
+  std::string out;
+  renderer.render(out);
+  return out;
+}
+
+// A renderer and the terminal it draws on.
+struct Rig {
+  Rig(int terminal_columns, int terminal_rows, TerminalTraits traits_, int columns = 80,
+      int rows = 25)
+      : traits(traits_),
+        renderer(columns, rows, traits_),
+        screen(terminal_columns, terminal_rows, traits_.back_colour_erase) {
+    renderer.set_terminal_size(terminal_columns, terminal_rows);
+  }
+
+  std::string update() {
+    std::string out = render(renderer);
+    screen.feed(out);
+    return out;
+  }
+
+  // Every model cell the terminal has room for looks as the model says.
+  void expect_shows_model() const {
+    ASSERT_TRUE(screen.faults().empty()) << screen.faults().front();
+    const CellGrid& model = renderer.model();
+    const int rows = std::min(model.rows(), renderer.terminal_rows());
+    const int columns = std::min(model.columns(), renderer.terminal_columns());
+    for (int row = 1; row <= rows; ++row) {
+      for (int column = 1; column <= columns; ++column) {
+        const Cell& cell = model.at(row, column);
+        const VtScreen::Cell& shown = screen.at(row, column);
+        ASSERT_EQ(shown.glyph, code_page_437_utf8(cell.character)) << row << "," << column;
+        ASSERT_EQ(shown.background,
+                  background_parameters((cell.attribute >> 4) & 7, traits.true_colour))
+            << row << "," << column;
+        if (shown.glyph == " " || shown.glyph == "\u00A0") continue;
+        ASSERT_EQ(shown.foreground, foreground_parameters(cell.attribute & 15, traits.true_colour))
+            << row << "," << column;
+        ASSERT_EQ(shown.blink, (cell.attribute & 0x80) != 0) << row << "," << column;
+      }
+    }
+  }
+
+  TerminalTraits traits;
+  TerminalRenderer renderer;
+  VtScreen screen;
+};
+
+struct TerminalCase {
+  const char* name;
+  int columns;
+  int rows;
+  TerminalTraits traits;
+};
+
+void PrintTo(const TerminalCase& terminal, std::ostream* out) {
+  *out << terminal.name;
+}
+
+class RendererOnTerminal : public testing::TestWithParam<TerminalCase> {};
+
+// Whatever the program does to the model, after each update the terminal
+// shows the model: moves, attribute changes, erasing and scrolling never
+// leave a cell wrong, wrap or scroll by accident.
+TEST_P(RendererOnTerminal, ShowsTheModelAfterEveryUpdate) {
+  const TerminalCase terminal = GetParam();
+  Rig rig(terminal.columns, terminal.rows, terminal.traits);
+  rig.renderer.set_text_mode(80, 25);
+  std::mt19937 random(20240601);
+  const auto pick = [&random](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  int cursor_row = 1;
+  int cursor_column = 1;
+  CursorShape shape = CursorShape::hidden;
+  rig.renderer.set_cursor_shape(shape);
+  for (int round = 0; round < 300; ++round) {
+    const int operations = pick(1, 12);
+    for (int i = 0; i < operations; ++i) {
+      const int kind = pick(0, 9);
+      if (kind < 6) {
+        std::vector<Cell> run(static_cast<std::size_t>(pick(1, 90)));
+        const auto attribute = static_cast<std::uint8_t>(pick(0, 255));
+        for (Cell& cell : run) {
+          cell = {static_cast<std::uint8_t>(pick(0, 3) == 0 ? 32 : pick(0, 255)), attribute};
+        }
+        rig.renderer.write_cells(pick(1, 25), pick(1, 80), run);
+      } else if (kind < 8) {
+        rig.renderer.scroll_up(1, pick(1, 4) == 1 ? 25 : 24,
+                               static_cast<std::uint8_t>(pick(0, 255)));
+      } else if (kind == 8) {
+        const int top = pick(1, 25);
+        rig.renderer.blank_rows(top, pick(top, 25), static_cast<std::uint8_t>(pick(0, 255)));
+      } else if (pick(0, 5) == 0) {
+        // A resize or a stop: what the terminal shows is anybody's guess.
+        rig.renderer.repaint();
+        rig.screen =
+            VtScreen(terminal.columns, terminal.rows, terminal.traits.back_colour_erase, "?");
+      } else {
+        cursor_row = pick(1, 25);
+        cursor_column = pick(1, 81);
+        shape = static_cast<CursorShape>(pick(0, 2));
+        rig.renderer.place_cursor(cursor_row, cursor_column);
+        rig.renderer.set_cursor_shape(shape);
+      }
+    }
+    rig.update();
+    ASSERT_NO_FATAL_FAILURE(rig.expect_shows_model()) << "round " << round;
+    ASSERT_EQ(rig.screen.cursor_visible(), shape != CursorShape::hidden) << "round " << round;
+    if (shape != CursorShape::hidden) {
+      ASSERT_EQ(rig.screen.cursor_row(), std::min({cursor_row, terminal.rows, 25}));
+      ASSERT_EQ(rig.screen.cursor_column(), std::min({cursor_column, terminal.columns, 80}));
+      ASSERT_EQ(rig.screen.cursor_style(), shape == CursorShape::underline ? 3 : 1);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, RendererOnTerminal,
+    testing::Values(TerminalCase{"standard_80x25", 80, 25, {false, false}},
+                    TerminalCase{"truecolour_erasing_80x25", 80, 25, {true, true}},
+                    TerminalCase{"erasing_80x24", 80, 24, {false, true}},
+                    TerminalCase{"larger_100x30", 100, 30, {false, false}},
+                    TerminalCase{"narrow_erasing_60x20", 60, 20, {true, true}}),
+    [](const testing::TestParamInfo<TerminalCase>& info) { return info.param.name; });
+
+class Renderer : public testing::Test {
+ protected:
+  // A cleared 80x25 screen, already on the terminal.
+  Renderer() : rig(80, 25, {}) {
+    rig.renderer.set_text_mode(80, 25);
+    rig.update();
+  }
+  Rig rig;
+};
+
+TEST_F(Renderer, SendsOnlyWhatChanged) {
+  rig.renderer.write_cells(3, 1, text("Potenza", 0x07));
+  rig.update();
+  rig.renderer.write_cells(5, 10, text("x", 0x07));
+  EXPECT_EQ(rig.update(), "\x1b[5;10Hx");
+  EXPECT_EQ(rig.update(), "");
+
+  // The same text again, or a blank in another foreground, looks the same.
+  rig.renderer.write_cells(3, 1, text("Potenza", 0x07));
+  rig.renderer.write_cells(10, 1, text("   ", 0x0E));
+  EXPECT_EQ(rig.update(), "");
+  rig.expect_shows_model();
+}
+
+TEST_F(Renderer, EchoedKeystrokeIsOneByte) {
+  rig.renderer.write_cells(10, 1, text("? ", 0x07));
+  rig.renderer.place_cursor(10, 3);
+  rig.renderer.set_cursor_shape(CursorShape::underline);
+  rig.update();
+  rig.renderer.write_cells(10, 3, text("7", 0x07));
+  rig.renderer.place_cursor(10, 4);
+  EXPECT_EQ(rig.update(), "7");
+  EXPECT_EQ(rig.screen.cursor_column(), 4);
+}
+
+TEST_F(Renderer, SetsOnlyTheAttributesThatChange) {
+  struct Step {
+    std::uint8_t attribute;
+    const char* sent;
+  };
+  const Step steps[] = {
+      {0x03, "\x1b[36mA"},     // cyan on black: the background is already black
+      {0x13, "\x1b[44mA"},     // only the background changes
+      {0x9C, "\x1b[91;5mA"},   // bright red, blinking
+      {0x1C, "\x1b[25mA"},     // blink off
+      {0x1C, "A"},             // nothing changes
+      {0x7F, "\x1b[97;47mA"},  // white on light grey
+  };
+  int column = 1;
+  rig.renderer.write_cells(1, 1, text("A", 0x07));
+  rig.update();
+  for (const Step& step : steps) {
+    rig.renderer.write_cells(1, ++column, text("A", step.attribute));
+    EXPECT_EQ(rig.update(), step.sent) << int{step.attribute};
+  }
+  rig.expect_shows_model();
+}
+
+TEST(RendererColours, EveryPcColourInBothModes) {
+  for (const bool true_colour : {false, true}) {
+    Rig rig(80, 25, {true_colour, false});
+    rig.renderer.set_text_mode(80, 25);
+    for (int colour = 0; colour < 16; ++colour) {
+      const auto attribute = static_cast<std::uint8_t>(colour | ((colour & 7) << 4));
+      rig.renderer.write_cells(1, colour + 1, text("#", attribute));
+      rig.renderer.write_cells(2, colour + 1,
+                               text("#", static_cast<std::uint8_t>(attribute | 0x80)));
+    }
+    rig.update();
+    rig.expect_shows_model();
+  }
+}
+
+TEST_F(Renderer, EveryByteIsDrawnAsItsGlyph) {
+  for (int row = 0; row < 4; ++row) {
+    std::vector<Cell> run;
+    for (int i = 0; i < 64; ++i) run.push_back({static_cast<std::uint8_t>(row * 64 + i), 0x07});
+    rig.renderer.write_cells(row + 1, 1, run);
+  }
+  const std::string out = rig.update();
+  rig.expect_shows_model();  // no control byte, bad UTF-8 or C1 code reached the terminal
+  EXPECT_EQ(out.find('\t'), std::string::npos);
+  EXPECT_EQ(rig.screen.at(1, 1).glyph, " ");
+  EXPECT_EQ(rig.screen.at(1, 2).glyph, "\u263A");
+  EXPECT_EQ(rig.screen.at(2, 64).glyph, "\u2302");
+  EXPECT_EQ(rig.screen.at(4, 64).glyph, "\u00A0");
+}
+
+TEST(RendererStart, LeavesTheUsersTextWhereTheProgramDrawsNothing) {
+  Rig rig(80, 25, {});
+  rig.screen.feed("first line\r\nsecond line\r\n");
+  EXPECT_EQ(rig.update(), "");
+  rig.renderer.write_cells(3, 1, text("vortano", 0x03));
+  rig.update();
+  EXPECT_EQ(rig.screen.row_text(1).substr(0, 12), "first line~~");
+  EXPECT_EQ(rig.screen.row_text(3).substr(0, 9), "vortano~~");
+
+  // The text window scrolls on the terminal, the user's text with it.
+  rig.renderer.scroll_up(1, 24, 0x07);
+  const std::string out = rig.update();
+  EXPECT_NE(out.find("\x1b[1;24r"), std::string::npos);
+  EXPECT_EQ(out.find("vortano"), std::string::npos);  // moved, not drawn again
+  EXPECT_EQ(rig.screen.row_text(1).substr(0, 13), "second line~~");
+  EXPECT_EQ(rig.screen.row_text(2).substr(0, 9), "vortano~~");
+  EXPECT_EQ(rig.screen.row_text(25).substr(0, 3), "~~~");
+}
+
+TEST_F(Renderer, ScrollingMovesTheTerminalsRows) {
+  for (int row = 1; row <= 24; ++row) {
+    rig.renderer.write_cells(row, 1,
+                             text("Resistenza di radiazione row " + std::to_string(row), 0x06));
+  }
+  rig.update();
+  rig.renderer.scroll_up(1, 24, 0x06);
+  rig.renderer.scroll_up(1, 24, 0x06);
+  rig.renderer.write_cells(24, 1, text("Vuoi", 0x06));
+  const std::string out = rig.update();
+  EXPECT_EQ(out.find("Resistenza"), std::string::npos);  // moved, not drawn again
+  rig.expect_shows_model();
+  EXPECT_EQ(rig.screen.row_text(1).substr(0, 30), "Resistenza di radiazione row 3");
+}
+
+TEST(RendererSmallTerminal, DrawsOnlyWhatFits) {
+  Rig rig(80, 24, {});
+  rig.renderer.set_text_mode(80, 25);
+  rig.renderer.write_cells(1, 1, text("top", 0x07));
+  rig.renderer.write_cells(24, 75, text("bottom", 0x07));
+  rig.renderer.write_cells(25, 1, text("function keys", 0x70));
+  rig.renderer.place_cursor(25, 81);
+  rig.renderer.set_cursor_shape(CursorShape::underline);
+  rig.update();
+  rig.expect_shows_model();
+  EXPECT_EQ(rig.screen.row_text(1).substr(0, 3), "top");  // nothing scrolled
+  EXPECT_EQ(rig.screen.row_text(24).substr(74), "bottom");
+  EXPECT_EQ(rig.screen.cursor_row(), 24);
+  EXPECT_EQ(rig.screen.cursor_column(), 80);
+}
+
+TEST(RendererResize, RepaintsWhatFitsOnTheNewSize) {
+  Rig rig(80, 25, {});
+  rig.renderer.set_text_mode(80, 25);
+  for (int row = 1; row <= 25; ++row) rig.renderer.write_cells(row, 1, text("line", 0x02));
+  rig.update();
+
+  rig.renderer.set_terminal_size(70, 24);
+  rig.renderer.repaint();
+  VtScreen resized(70, 24, false, "?");  // what the terminal kept is unknown
+  rig.screen = resized;
+  const std::string out = rig.update();
+  EXPECT_NE(out.find("\x1b[2J"), std::string::npos);
+  rig.expect_shows_model();
+}
+
+TEST(RendererResize, BeforeTheProgramDrawsTheTerminalIsLeftAlone) {
+  Rig rig(80, 25, {});
+  rig.renderer.set_terminal_size(80, 24);
+  rig.renderer.repaint();
+  rig.renderer.set_cursor_shape(CursorShape::hidden);
+  EXPECT_EQ(rig.update(), "\x1b[?25l");
+}
+
+TEST_F(Renderer, ClearingTheModeClearsTheNormalScreen) {
+  rig.renderer.set_text_mode(80, 25);
+  const std::string out = rig.update();
+  EXPECT_NE(out.find("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(out.find("\x1b[?1049"), std::string::npos);
+  rig.expect_shows_model();
+}
+
+TEST_F(Renderer, CursorShapes) {
+  struct Shape {
+    CursorShape shape;
+    bool visible;
+    int style;
+  };
+  const Shape shapes[] = {
+      {CursorShape::underline, true, 3},
+      {CursorShape::half_block, true, 1},
+      {CursorShape::hidden, false, 1},
+      {CursorShape::underline, true, 3},
+  };
+  rig.renderer.place_cursor(12, 40);
+  for (const Shape& shape : shapes) {
+    rig.renderer.set_cursor_shape(shape.shape);
+    rig.update();
+    EXPECT_EQ(rig.screen.cursor_visible(), shape.visible);
+    EXPECT_EQ(rig.screen.cursor_style(), shape.style);
+    if (shape.visible) {
+      EXPECT_EQ(rig.screen.cursor_row(), 12);
+      EXPECT_EQ(rig.screen.cursor_column(), 40);
+    }
+  }
+  EXPECT_TRUE(rig.screen.faults().empty());
+}
+
+TEST_F(Renderer, HiddenCursorStaysHiddenWhileDrawing) {
+  rig.renderer.set_cursor_shape(CursorShape::hidden);
+  rig.update();
+  rig.renderer.write_cells(5, 5, text("figure", 0x06));
+  rig.renderer.place_cursor(6, 1);
+  const std::string out = rig.update();
+  EXPECT_EQ(out.find("\x1b[?25"), std::string::npos);
+  EXPECT_FALSE(rig.screen.cursor_visible());
+}
+
+TEST_F(Renderer, RestoringLeavesTheTerminalAsTheUserHadIt) {
+  rig.renderer.set_cursor_shape(CursorShape::hidden);
+  rig.renderer.write_cells(7, 1, text("Vuoi calcolare", 0x9E));
+  rig.update();
+  EXPECT_TRUE(rig.renderer.terminal_altered());
+
+  rig.renderer.place_cursor(8, 1);
+  rig.renderer.restore_cursor();
+  const std::string out = rig.update();
+  EXPECT_NE(out.find("\x1b[0m"), std::string::npos);
+  EXPECT_NE(out.find("\x1b[0 q"), std::string::npos);
+  EXPECT_TRUE(rig.screen.cursor_visible());
+  EXPECT_EQ(rig.screen.cursor_style(), 0);
+  EXPECT_EQ(rig.screen.cursor_row(), 8);
+  EXPECT_EQ(rig.screen.cursor_column(), 1);
+  EXPECT_FALSE(rig.renderer.terminal_altered());
+
+  rig.screen.feed("$ ");  // what the shell prints next has the terminal's own colours
+  EXPECT_EQ(rig.screen.at(8, 1).foreground, "");
+  EXPECT_EQ(rig.screen.at(8, 1).background, "");
+  EXPECT_FALSE(rig.screen.at(8, 1).blink);
+}
+
+TEST_F(Renderer, BellGoesWithTheNextUpdateOnly) {
+  rig.renderer.bell();
+  EXPECT_EQ(rig.update(), "\a");
+  EXPECT_EQ(rig.update(), "");
+  EXPECT_EQ(rig.screen.bells(), 1);
+}
+
+TEST(RendererErasing, BlankRowsAreErasedInTheirBackground) {
+  Rig rig(80, 25, {false, true});
+  rig.renderer.set_text_mode(80, 25);
+  for (int row = 1; row <= 24; ++row) {
+    rig.renderer.write_cells(row, 1, text(std::string(60, 'x'), 0x07));
+  }
+  rig.update();
+  rig.renderer.blank_rows(1, 24, 0x12);
+  const std::string out = rig.update();
+  EXPECT_LT(out.size(), 24u * 6);
+  rig.expect_shows_model();
+}
+
+}  // namespace
+}  // namespace vortano::platform
