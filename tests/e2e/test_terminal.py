@@ -92,8 +92,8 @@ class Screen:
         """The text window (rows 1-24) moved up one row, as a line end on
         its bottom row moves it."""
         moved = Screen()
-        moved.cells = self.cells[1:MODEL_ROWS - 1] + [[(" ", None)] * MODEL_COLUMNS] + \
-            self.cells[MODEL_ROWS - 1:]
+        moved.cells = [list(row) for row in self.cells[1:MODEL_ROWS - 1]] + \
+            [[(" ", None)] * MODEL_COLUMNS] + [list(self.cells[MODEL_ROWS - 1])]
         return moved
 
 
@@ -250,6 +250,7 @@ class MainScreens(TerminalTestCase):
         after.line(24, AFTER_END_PROMPT, None)
         self.assert_screen(cells, after, "after the end")
         self.assertEqual(t.cursor()[:2], (24, 3))
+        self.assertEqual(t.settled_output().count(b"\x07"), 2, "one beep per results screen")
 
         screen = " ".join(t.shell("stty -a", "FINE"))
         self.assertRegex(screen, r"(?<![-\w])icanon")

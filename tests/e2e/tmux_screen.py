@@ -299,6 +299,17 @@ class Terminal:
         """Every byte the pane has received so far."""
         return self._file("output") or b""
 
+    def settled_output(self):
+        """Everything the pane has received, once the log stops growing:
+        it reaches the file a little after the screen."""
+        previous, same = None, 0
+        while same < 3:
+            output = self.output()
+            same = same + 1 if output == previous else 0
+            previous = output
+            time.sleep(0.02)
+        return previous
+
     def last_cursor_style(self):
         """The last cursor shape asked for with DECSCUSR, or None."""
         styles = re.findall(rb"\x1b\[([0-9]*) q", self.output())
