@@ -97,12 +97,12 @@ class Screen:
         return moved
 
 
-def entry_screen(entries=()):
-    """The entry screen with the answers typed so far and the prompt of the
-    next one."""
+def entry_screen(entries=(), asking=True):
+    """The entry screen with the answers typed so far and, when asking, the
+    prompt of the next one."""
     screen = (Screen().line(1, ENTRY_BANNER, BANNER_COLOUR)
               .line(3, ENTRY_TITLE, TITLE_COLOUR).line(4, ENTRY_CREDIT, TITLE_COLOUR))
-    for row, label in enumerate(ENTRY_LABELS[:len(entries) + 1], start=6):
+    for row, label in enumerate(ENTRY_LABELS[:len(entries) + asking], start=6):
         answer = entries[row - 6] if row - 6 < len(entries) else ""
         screen.line(row, label + PROMPT_MARK + answer, ENTRY_COLOUR)
     return screen
@@ -386,8 +386,7 @@ class ReEntry(TerminalTestCase):
                 self.enter(t, typed)
                 prompt_row = 8 + len(messages)
                 cells = t.wait_row(prompt_row, "?")
-                expected = entry_screen([typed])
-                expected.line(7, " " * MODEL_COLUMNS, None)
+                expected = entry_screen([typed], asking=False)
                 for row, message in enumerate(messages, start=8):
                     expected.line(row, message, ENTRY_COLOUR)
                 expected.line(prompt_row, PROMPT_MARK, ENTRY_COLOUR)
