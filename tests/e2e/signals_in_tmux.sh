@@ -7,8 +7,8 @@ set -u
 command -v tmux >/dev/null 2>&1 || exit 77
 holder=$1
 dir=$(mktemp -d)
-socket="$dir/tmux.sock"
 failures=0
+trap 'for s in "$dir"/tmux-*.sock; do tmux -S "$s" kill-server 2>/dev/null; done; rm -rf "$dir"' EXIT
 
 tmux_() { tmux -S "$socket" -f /dev/null "$@"; }
 fail() { echo "FAIL ($name): $*"; failures=$((failures + 1)); }
@@ -21,6 +21,9 @@ has_flag() { grep -Eq "(^| )$1( |;|\$)" "$2"; }
 for case in TERM:143 HUP:129 INT:130 QUIT:131; do
   name=${case%%:*}
   expected=${case#*:}
+  # A server of its own per case: a server whose last session has just been
+  # killed is still exiting and refuses the next one.
+  socket="$dir/tmux-$name.sock"
   rm -f "$dir/pid" "$dir/status" "$dir/stty"
   tmux_ new-session -d -s "$name" -x 80 -y 25 \
     "ulimit -c 0; '$holder' '$dir/pid'; echo \$? > '$dir/status.tmp'; stty -a > '$dir/stty'; mv '$dir/status.tmp' '$dir/status'; sleep 30"
@@ -43,9 +46,7 @@ for case in TERM:143 HUP:129 INT:130 QUIT:131; do
   has_flag echo "$dir/stty" || fail "echo not restored"
   has_flag isig "$dir/stty" || fail "isig not restored"
   [ "$(tmux_ display -p -t "$name" '#{cursor_flag}')" = 1 ] || fail "cursor still hidden"
-  tmux_ kill-session -t "$name"
+  tmux_ kill-server 2>/dev/null
 done
 
-tmux_ kill-server 2>/dev/null
-rm -rf "$dir"
 [ "$failures" -eq 0 ]

@@ -1,0 +1,335 @@
+"""Drives a program in a real terminal (tmux) and reads its screen back
+cell by cell, with each cell's character and colours."""
+
+import os
+import re
+import shlex
+import shutil
+import subprocess
+import tempfile
+import time
+
+# Foreground and background as the terminal reports them, named by the PC
+# colour numbers the program uses (0-15).
+_SGR_FOREGROUND = {30: 0, 34: 1, 32: 2, 36: 3, 31: 4, 35: 5, 33: 6, 37: 7,
+                   90: 8, 94: 9, 92: 10, 96: 11, 91: 12, 95: 13, 93: 14, 97: 15}
+_SGR_BACKGROUND = {code + 10: colour for code, colour in _SGR_FOREGROUND.items()}
+# The 256-colour indexes tmux may report for the same colours.
+_INDEX_COLOUR = {0: 0, 4: 1, 2: 2, 6: 3, 1: 4, 5: 5, 3: 6, 7: 7,
+                 8: 8, 12: 9, 10: 10, 14: 11, 9: 12, 13: 13, 11: 14, 15: 15}
+# The PC colours as 24-bit values, for a terminal told it has true colour.
+_RGB_COLOUR = {(0, 0, 0): 0, (0, 0, 170): 1, (0, 170, 0): 2, (0, 170, 170): 3,
+               (170, 0, 0): 4, (170, 0, 170): 5, (170, 85, 0): 6, (170, 170, 170): 7,
+               (85, 85, 85): 8, (85, 85, 255): 9, (85, 255, 85): 10, (85, 255, 255): 11,
+               (255, 85, 85): 12, (255, 85, 255): 13, (255, 255, 85): 14,
+               (255, 255, 255): 15}
+
+DEFAULT = None  # the terminal's own colour
+
+# The shapes a program can ask for with DECSCUSR (CSI n SP q).
+CURSOR_DEFAULT, CURSOR_BLINKING_BLOCK, CURSOR_BLINKING_UNDERLINE = 0, 1, 3
+
+# What the terminal's environment must not carry over from the caller: a
+# colour claim of the caller's terminal, and a calling make's job server.
+_INHERITED_NOISE = ("COLORTERM", "MAKEFLAGS", "MFLAGS", "MAKELEVEL")
+
+
+def tmux_available():
+    return shutil.which("tmux") is not None
+
+
+class Cell:
+    __slots__ = ("char", "fg", "bg", "blink")
+
+    def __init__(self, char=" ", fg=DEFAULT, bg=DEFAULT, blink=False):
+        self.char, self.fg, self.bg, self.blink = char, fg, bg, blink
+
+    def __repr__(self):
+        return f"Cell({self.char!r}, fg={self.fg}, bg={self.bg}, blink={self.blink})"
+
+
+def _extended_colour(params, j):
+    """Reads a 38/48 colour at params[j]; returns (colour, parameters used)."""
+    if j + 2 < len(params) and params[j + 1] == 5:
+        index = params[j + 2]
+        return _INDEX_COLOUR.get(index, ("index", index)), 3
+    if j + 4 < len(params) and params[j + 1] == 2:
+        rgb = tuple(params[j + 2:j + 5])
+        return _RGB_COLOUR.get(rgb, ("rgb",) + rgb), 5
+    return DEFAULT, 1
+
+
+def parse_capture(text, columns):
+    """Turns `capture-pane -p -e` output into rows of Cells. tmux carries the
+    attributes over from one line to the next, so the state does too."""
+    rows = []
+    fg, bg, blink = DEFAULT, DEFAULT, False
+    for line in text.split("\n"):
+        row = []
+        i = 0
+        while i < len(line):
+            if line[i] == "\x1b":
+                match = re.match(r"\x1b\[([0-9;:]*)m", line[i:])
+                if not match:
+                    i += 1
+                    continue
+                params = [int(p) if p else 0 for p in re.split("[;:]", match.group(1))]
+                j = 0
+                while j < len(params):
+                    p = params[j]
+                    used = 1
+                    if p == 0:
+                        fg, bg, blink = DEFAULT, DEFAULT, False
+                    elif p == 5:
+                        blink = True
+                    elif p == 25:
+                        blink = False
+                    elif p == 39:
+                        fg = DEFAULT
+                    elif p == 49:
+                        bg = DEFAULT
+                    elif p in _SGR_FOREGROUND:
+                        fg = _SGR_FOREGROUND[p]
+                    elif p in _SGR_BACKGROUND:
+                        bg = _SGR_BACKGROUND[p]
+                    elif p in (38, 48):
+                        colour, used = _extended_colour(params, j)
+                        if p == 38:
+                            fg = colour
+                        else:
+                            bg = colour
+                    j += used
+                i += match.end()
+                continue
+            row.append(Cell(line[i], fg, bg, blink))
+            i += 1
+        while len(row) < columns:
+            row.append(Cell())
+        rows.append(row[:columns])
+    return rows
+
+
+def _process_state(pid):
+    """(state letter, kernel wait channel) of a live process, or None."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            state = f.read().rsplit(")", 1)[1].split()[0]
+        with open(f"/proc/{pid}/wchan") as f:
+            wchan = f.read().strip()
+    except OSError:
+        return None
+    return state, wchan
+
+
+class Terminal:
+    """One tmux server of its own (own socket), running one command in a
+    pane of the given size. A shell stays in the pane after the command
+    ends, so that the screen, the exit status and the terminal's settings
+    can be read afterwards. Everything the pane receives is logged, for
+    what the screen cannot tell (the cursor's shape). The shell words of
+    preface run before the program, after the terminal has been cleared."""
+
+    def __init__(self, command, columns=80, rows=25, env=None, cwd=None, preface=""):
+        self.columns, self.rows = columns, rows
+        self.dir = tempfile.mkdtemp(prefix="vortano-e2e-")
+        self.socket = os.path.join(self.dir, "tmux")
+        self._environment = dict(os.environ, LC_ALL="C.UTF-8")
+        for name in _INHERITED_NOISE:
+            self._environment.pop(name, None)
+        argv = [command] if isinstance(command, str) else list(command)
+        exports = {"TERM": "xterm-256color"}
+        exports.update(env or {})
+        program = " ".join(
+            ["env"] + [f"-u {name}" for name in _INHERITED_NOISE if name not in exports] +
+            [f"{k}={shlex.quote(v)}" for k, v in exports.items()] +
+            [shlex.quote(a) for a in argv])
+        d = shlex.quote(self.dir)
+        # The program waits for the output log to be connected; its own pid
+        # is recorded by the shell that then becomes it.
+        script = (f"cd {shlex.quote(cwd or os.getcwd())}; stty sane; stty -g > {d}/stty.before; "
+                  f"clear; {preface or ':'}; while [ ! -e {d}/gate ]; do sleep 0.01; done; "
+                  f"sh -c 'echo $$ > {d}/pid; exec \"$@\"' vortano {program}; "
+                  f"echo $? > {d}/status.tmp; stty -g > {d}/stty.after; "
+                  f"mv {d}/status.tmp {d}/status; PS1='$ ' exec sh")
+        self._tmux("-f", "/dev/null", "new-session", "-d", "-x", str(columns), "-y", str(rows),
+                   "sh", "-c", script)
+        self._tmux("set-option", "-g", "status", "off")
+        self._tmux("pipe-pane", f"cat > {d}/output")
+        open(os.path.join(self.dir, "gate"), "w").close()
+
+    def _tmux(self, *args, check=True):
+        return subprocess.run(["tmux", "-u", "-S", self.socket] + list(args), check=check,
+                              capture_output=True, text=True, env=self._environment)
+
+    def close(self):
+        self._tmux("kill-server", check=False)
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def _file(self, name):
+        try:
+            with open(os.path.join(self.dir, name), "rb") as f:
+                return f.read()
+        except FileNotFoundError:
+            return None
+
+    # Input.
+
+    def send(self, *keys):
+        """Sends tmux key names (Enter, Left, C-c, ...) or literal text."""
+        for key in keys:
+            self._tmux("send-keys", key)
+
+    def type(self, text):
+        self._tmux("send-keys", "-l", text)
+
+    def send_bytes(self, data):
+        self._tmux("send-keys", "-H", *[f"{b:02x}" for b in data])
+
+    def resize(self, columns, rows):
+        self._tmux("resize-window", "-x", str(columns), "-y", str(rows))
+        self.columns, self.rows = columns, rows
+
+    # The screen.
+
+    def capture(self):
+        out = self._tmux("capture-pane", "-p", "-e", "-N").stdout
+        cells = parse_capture(out.rstrip("\n"), self.columns)
+        while len(cells) < self.rows:
+            cells.append([Cell() for _ in range(self.columns)])
+        return cells[:self.rows]
+
+    def text(self, cells=None):
+        cells = cells or self.capture()
+        return ["".join(c.char for c in row).rstrip() for row in cells]
+
+    def row_text(self, row, cells=None):
+        return self.text(cells)[row - 1]
+
+    def cursor(self):
+        """(row, column, visible), counted from 1."""
+        out = self._tmux("display", "-p", "#{cursor_y} #{cursor_x} #{cursor_flag}").stdout.split()
+        return int(out[0]) + 1, int(out[1]) + 1, out[2] == "1"
+
+    def wait_for(self, predicate, timeout=10.0, what="the screen", settle=True):
+        """Polls until predicate(text rows) holds and, unless settle is
+        false, the screen and the cursor have stayed the same since the
+        previous look; returns the captured cells."""
+        deadline = time.monotonic() + timeout
+        previous = None
+        while time.monotonic() < deadline:
+            cells = self.capture()
+            rows = self.text(cells)
+            state = (rows, self.cursor()) if settle else None
+            if predicate(rows) and state == previous:
+                return cells
+            previous = state
+            time.sleep(0.03)
+        raise AssertionError(f"timed out waiting for {what}; screen:\n" + "\n".join(self.text()))
+
+    def wait_text(self, text, timeout=10.0):
+        return self.wait_for(lambda rows: any(text in r for r in rows), timeout, repr(text))
+
+    def wait_row(self, row, text, timeout=10.0):
+        """Waits until the row, blanks at its end removed, is text."""
+        return self.wait_for(lambda rows: rows[row - 1] == text, timeout,
+                             f"row {row} to read {text!r}")
+
+    # The program and the terminal it leaves.
+
+    def pid(self, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            content = self._file("pid")
+            if content and content.endswith(b"\n"):
+                return int(content)
+            time.sleep(0.01)
+        raise AssertionError("the program did not start")
+
+    def ended(self):
+        return self._file("status") is not None
+
+    def exit_status(self, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            content = self._file("status")
+            if content:
+                return int(content)
+            time.sleep(0.03)
+        raise AssertionError("the program did not end; screen:\n" + "\n".join(self.text()))
+
+    def wait_blocked_outside(self, wait_channel_part, timeout=5.0):
+        """Waits until the program sleeps in the kernel somewhere else than
+        in a wait whose channel name holds wait_channel_part (a timed pause,
+        say). Where the kernel does not name its wait channels, waits for
+        the whole timeout instead. Fails if the program ends meanwhile."""
+        pid = self.pid()
+        deadline = time.monotonic() + timeout
+        settled = 0
+        while time.monotonic() < deadline:
+            state = _process_state(pid)
+            if state is None or self.ended():
+                raise AssertionError("the program ended; screen:\n" + "\n".join(self.text()))
+            letter, wchan = state
+            if wchan in ("", "0"):
+                time.sleep(0.05)
+                continue
+            settled = settled + 1 if letter == "S" and wait_channel_part not in wchan else 0
+            if settled == 3:
+                return
+            time.sleep(0.02)
+        if self.ended():
+            raise AssertionError("the program ended; screen:\n" + "\n".join(self.text()))
+
+    def settings_before(self):
+        """The terminal's settings (`stty -g`) as the program found them."""
+        return self._file("stty.before").decode().strip()
+
+    def settings_after(self):
+        """The settings as the program left them; None while it runs."""
+        content = self._file("stty.after")
+        return content.decode().strip() if content else None
+
+    def output(self):
+        """Every byte the pane has received so far."""
+        return self._file("output") or b""
+
+    def settled_output(self):
+        """Everything the pane has received, once the log stops growing:
+        it reaches the file a little after the screen."""
+        previous, same = None, 0
+        while same < 3:
+            output = self.output()
+            same = same + 1 if output == previous else 0
+            previous = output
+            time.sleep(0.02)
+        return previous
+
+    def last_cursor_style(self):
+        """The last cursor shape asked for with DECSCUSR, or None."""
+        styles = re.findall(rb"\x1b\[([0-9]*) q", self.output())
+        return int(styles[-1] or b"0") if styles else None
+
+    def wait_cursor_style(self, styles, timeout=5.0):
+        """Waits until the last shape asked for is style, or one of styles:
+        the log reaches the file a little after the screen."""
+        wanted = styles if isinstance(styles, tuple) else (styles,)
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.last_cursor_style() in wanted:
+                return
+            time.sleep(0.02)
+        raise AssertionError(f"cursor style {self.last_cursor_style()}, not {styles}")
+
+    def shell(self, command, marker):
+        """Runs a command in the shell left after the program's end and
+        returns the screen's text once the marker has appeared."""
+        self.type(command + f"; echo {marker}")
+        self.send("Enter")
+        cells = self.wait_for(lambda rows: any(r.startswith(marker) for r in rows), what=marker)
+        return self.text(cells)
