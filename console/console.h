@@ -67,6 +67,7 @@ class Console {
  private:
   void activate();
   bool output_to_stream() const;
+  void stream_text(std::string_view text);
   void stream_byte(std::uint8_t c);
   void screen_char(std::uint8_t c);
   void make_room(std::size_t length);

@@ -76,6 +76,22 @@ void write_glyph(platform::TextDisplay& display, ConsoleState& state, std::uint8
   ++state.cursor_column;
 }
 
+// The bytes stream_byte handles apart; every other byte is written as it is
+// and moves the column counter on by one.
+bool is_stream_control(char c) {
+  switch (static_cast<std::uint8_t>(c)) {
+    case 0:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 Console::Console(platform::TextDisplay& display, platform::OsServices& os)
@@ -176,6 +192,10 @@ void Console::make_room(std::size_t length) {
 }
 
 void Console::write_item(std::string_view item) {
+  if (output_to_stream()) {
+    stream_text(item);
+    return;
+  }
   const bool to_screen = !output_redirected_ || (editing_echo_ && !input_redirected_);
   const int room = state_.screen_columns - state_.cursor_column + 1;
   const bool one_run = to_screen && !item.empty() && static_cast<int>(item.size()) <= room &&
@@ -235,6 +255,23 @@ void Console::put_char(std::uint8_t c) {
     stream_byte(c);
   } else if (!output_redirected_ || !input_redirected_) {
     screen_char(c);
+  }
+}
+
+// Redirected output of a whole item: its runs of plain bytes go to standard
+// output in one piece each.
+void Console::stream_text(std::string_view text) {
+  for (;;) {
+    const auto control = std::find_if(text.begin(), text.end(), is_stream_control);
+    const auto run = static_cast<std::size_t>(control - text.begin());
+    if (run > 0) {
+      os_.write_stdout(text.substr(0, run));
+      // The 8-bit counter wraps as it does byte by byte.
+      state_.stream_column = static_cast<std::uint8_t>(state_.stream_column + run);
+    }
+    if (control == text.end()) return;
+    stream_byte(static_cast<std::uint8_t>(*control));
+    text.remove_prefix(run + 1);
   }
 }
 
