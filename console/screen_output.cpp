@@ -92,6 +92,14 @@ bool is_stream_control(char c) {
   }
 }
 
+// The control bytes all lie below 14, and items seldom hold one; a loop
+// without an early exit, which the compiler can vectorize, finds a plain item.
+bool may_hold_stream_control(std::string_view text) {
+  std::uint8_t low = 0;
+  for (const char c : text) low |= static_cast<std::uint8_t>(c) < 14 ? 1 : 0;
+  return low != 0;
+}
+
 }  // namespace
 
 Console::Console(platform::TextDisplay& display, platform::OsServices& os)
@@ -261,8 +269,10 @@ void Console::put_char(std::uint8_t c) {
 // Redirected output of a whole item: its runs of plain bytes go to standard
 // output in one piece each.
 void Console::stream_text(std::string_view text) {
+  const bool plain = !may_hold_stream_control(text);
   for (;;) {
-    const auto control = std::find_if(text.begin(), text.end(), is_stream_control);
+    const auto control =
+        plain ? text.end() : std::find_if(text.begin(), text.end(), is_stream_control);
     const auto run = static_cast<std::size_t>(control - text.begin());
     if (run > 0) {
       os_.write_stdout(text.substr(0, run));
