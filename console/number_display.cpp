@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "console/sixteen_digits.h"
+
 namespace vortano {
 
 namespace {
@@ -18,35 +20,22 @@ struct Digits {
 
 Digits significant_digits(float magnitude) {
   if (magnitude == 0.0f) return {{'0'}, 1, 0};
-  // d.ddddddddddddddde+xx: the first 16 significant digits, rounded at the
-  // 16th, then the decimal exponent of the first one.
-  char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, static_cast<double>(magnitude),
-                                     std::chars_format::scientific, 15);
-  char sixteen[16];
-  sixteen[0] = text[0];
-  std::copy(text + 2, text + 17, sixteen + 1);
-  int leading_exponent = 0;
-  const char* exponent_start = text + 18;  // after "e"
-  if (*exponent_start == '+') ++exponent_start;
-  std::from_chars(exponent_start, written.ptr, leading_exponent);
-
-  Digits result{};
-  std::copy(sixteen, sixteen + 7, result.digits);
-  result.count = 7;
-  if (sixteen[7] >= '5') {
-    int i = 6;
-    while (i >= 0 && result.digits[i] == '9') result.digits[i--] = '0';
-    if (i >= 0) {
-      ++result.digits[i];
-    } else {
-      // 9999999 rounded up: the single digit 1, one place higher.
-      result.digits[0] = '1';
-      result.count = 1;
-      ++leading_exponent;
-    }
+  const SixteenDigits sixteen = sixteen_digits(magnitude);
+  // The 8th digit rounds the first seven, half up.
+  std::uint64_t seven = sixteen.digits / 1'000'000'000;
+  int leading_exponent = sixteen.exponent;
+  if (sixteen.digits / 100'000'000 % 10 >= 5 && ++seven == 10'000'000) {
+    // 9999999 rounded up: one place higher.
+    seven = 1'000'000;
+    ++leading_exponent;
   }
-  while (result.count > 1 && result.digits[result.count - 1] == '0') --result.count;
+  Digits result{};
+  result.count = 7;
+  while (result.count > 1 && seven % 10 == 0) {
+    seven /= 10;
+    --result.count;
+  }
+  std::to_chars(result.digits, result.digits + result.count, seven);
   result.exponent = leading_exponent - (result.count - 1);
   return result;
 }
