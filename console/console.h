@@ -35,6 +35,8 @@ class Console {
 
   // Services for line input and the program end.
   void put_char(std::uint8_t c);
+  // put_char for each byte of text.
+  void put_text(std::string_view text);
   void next_line();
   void advance_row();
   void set_cursor(int row, int column);
@@ -59,6 +61,9 @@ class Console {
   // Brings the display and standard output up to date; done before the
   // program blocks for input and before it ends.
   void update_display();
+  // The display alone, for a key already typed: the program does not block,
+  // and standard output stays buffered.
+  void update_screen();
 
   const ConsoleState& state() const { return state_; }
   platform::TextDisplay& display() { return display_; }

@@ -3,6 +3,7 @@
 // printing of text and number items, the bell and the cursor.
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "console/console.h"
 #include "console/number_display.h"
@@ -92,12 +93,22 @@ bool is_stream_control(char c) {
   }
 }
 
-// The control bytes all lie below 14, and items seldom hold one; a loop
-// without an early exit, which the compiler can vectorize, finds a plain item.
+// Whether text may hold a control byte: they all lie below 14, and items
+// seldom hold one. Eight bytes at a time, with the word test for a byte below
+// a bound.
 bool may_hold_stream_control(std::string_view text) {
-  std::uint8_t low = 0;
-  for (const char c : text) low |= static_cast<std::uint8_t>(c) < 14 ? 1 : 0;
-  return low != 0;
+  constexpr std::uint64_t ones = 0x0101'0101'0101'0101;
+  constexpr std::uint64_t high_bits = 0x8080'8080'8080'8080;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if (((word - 14 * ones) & ~word & high_bits) != 0) return true;
+  }
+  for (; i < text.size(); ++i) {
+    if (static_cast<std::uint8_t>(text[i]) < 14) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -269,10 +280,14 @@ void Console::put_char(std::uint8_t c) {
 // Redirected output of a whole item: its runs of plain bytes go to standard
 // output in one piece each.
 void Console::stream_text(std::string_view text) {
-  const bool plain = !may_hold_stream_control(text);
+  if (!may_hold_stream_control(text)) {
+    os_.write_stdout(text);
+    // The 8-bit counter wraps as it does byte by byte.
+    state_.stream_column = static_cast<std::uint8_t>(state_.stream_column + text.size());
+    return;
+  }
   for (;;) {
-    const auto control =
-        plain ? text.end() : std::find_if(text.begin(), text.end(), is_stream_control);
+    const auto control = std::find_if(text.begin(), text.end(), is_stream_control);
     const auto run = static_cast<std::size_t>(control - text.begin());
     if (run > 0) {
       os_.write_stdout(text.substr(0, run));
@@ -283,6 +298,14 @@ void Console::stream_text(std::string_view text) {
     stream_byte(static_cast<std::uint8_t>(*control));
     text.remove_prefix(run + 1);
   }
+}
+
+void Console::put_text(std::string_view text) {
+  if (output_to_stream()) {
+    stream_text(text);
+    return;
+  }
+  for (const char c : text) put_char(static_cast<std::uint8_t>(c));
 }
 
 void Console::stream_byte(std::uint8_t c) {
@@ -403,8 +426,12 @@ void Console::write_system_output(std::string_view bytes) {
 }
 
 void Console::update_display() {
-  display_.update();
+  update_screen();
   os_.flush_stdout();
+}
+
+void Console::update_screen() {
+  display_.update();
 }
 
 }  // namespace vortano
