@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
@@ -14,6 +15,9 @@ namespace vortano::platform {
 namespace {
 
 constexpr long pause_nanoseconds = 300'000'000;
+// Held output is bounded: a run whose input never makes it wait writes in
+// pieces of this size.
+constexpr std::size_t buffer_size = 64 * 1024;
 
 // Writes all of bytes unless the descriptor fails; what it refuses is lost.
 void write_all(int fd, std::string_view bytes) {
@@ -35,7 +39,8 @@ void write_all(int fd, std::string_view bytes) {
 
 }  // namespace
 
-PosixOs::PosixOs(int input_fd, int output_fd) : input_fd_(input_fd), output_fd_(output_fd) {
+PosixOs::PosixOs(int input_fd, int output_fd)
+    : input_fd_(input_fd), output_fd_(output_fd), buffer_(buffer_size) {
   // A reader that went away must not end the program; the write just fails.
   ::signal(SIGPIPE, SIG_IGN);
 }
@@ -53,12 +58,21 @@ bool PosixOs::stdout_is_console() {
 }
 
 void PosixOs::write_stdout(std::string_view bytes) {
-  output_.append(bytes);
+  if (held_ + bytes.size() > buffer_.size()) make_room(bytes.size());
+  std::copy(bytes.begin(), bytes.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(held_));
+  held_ += bytes.size();
+}
+
+// The buffer is full: what it holds goes out, and a piece larger than the
+// whole buffer is still held whole.
+void PosixOs::make_room(std::size_t size) {
+  flush_stdout();
+  if (size > buffer_.size()) buffer_.resize(size);
 }
 
 void PosixOs::flush_stdout() {
-  write_all(output_fd_, output_);
-  output_.clear();
+  write_all(output_fd_, std::string_view(buffer_.data(), held_));
+  held_ = 0;
 }
 
 void PosixOs::save_and_disable_break_checking() {

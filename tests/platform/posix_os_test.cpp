@@ -1,5 +1,6 @@
 #include "platform/posix_os.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <termios.h>
@@ -78,6 +79,20 @@ TEST(PosixOs, OutputIsHeldUntilFlushedThenDeliveredWhole) {
   }
   EXPECT_EQ(received.size(), sent.size());
   EXPECT_TRUE(received == sent);
+}
+
+// A run whose input never makes it wait holds a bounded amount of output.
+TEST(PosixOs, LongOutputWithoutAFlushReachesTheDescriptorInPieces) {
+  Pipe pipe;
+  ASSERT_GT(::fcntl(pipe.writer(), F_SETPIPE_SZ, 1 << 20), 0);
+  ASSERT_EQ(::fcntl(pipe.reader(), F_SETFL, O_NONBLOCK), 0);
+  PosixOs os(pipe.writer(), pipe.writer());
+  const std::string line(1000, 'x');
+  for (int i = 0; i < 200; ++i) os.write_stdout(line);
+  std::string arrived(1 << 20, '\0');
+  const ssize_t count = ::read(pipe.reader(), arrived.data(), arrived.size());
+  EXPECT_GE(count, 16'000);
+  EXPECT_LT(count, 200'000);
 }
 
 TEST(PosixOs, TheConsoleIsATerminal) {
