@@ -100,10 +100,11 @@ FunctionResult two_power(long double t, bool negate) {
     if (t < 0) return {0.0L, FunctionFault::none};
     return {positive_infinity, FunctionFault::overflow};
   }
+  // Plain extended steps: inside the function no flag is examined.
   const long double n = x87::round_to_integer(t);
-  const long double f = x87::subtract(t, n).value;
-  long double r = x87::add(x87::two_power_minus_one(std::fabs(f)), 1.0L).value;
-  if (f < 0) r = x87::divide(1.0L, r).value;
+  const long double f = t - n;
+  long double r = x87::two_power_minus_one(std::fabs(f)) + 1.0L;
+  if (f < 0) r = 1.0L / r;
   if (n != 0) r = x87::scale(r, n);
   if (negate) r = -r;
   return {r, FunctionFault::none};
