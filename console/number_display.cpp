@@ -1,8 +1,10 @@
 #include "console/number_display.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "console/sixteen_digits.h"
 
@@ -40,56 +42,77 @@ Digits significant_digits(float magnitude) {
   return result;
 }
 
-void append_fixed(std::string& text, const Digits& d) {
+// The at most 13 bytes of a number's text, built in place: the display runs
+// for every figure printed.
+class NumberText {
+ public:
+  void put(char c) { bytes_[size_++] = c; }
+  void put(std::string_view text) {
+    std::copy(text.begin(), text.end(), bytes_ + size_);
+    size_ += text.size();
+  }
+  void put(std::size_t count, char c) {
+    std::fill_n(bytes_ + size_, count, c);
+    size_ += count;
+  }
+  std::string str() const { return std::string(bytes_, size_); }
+
+ private:
+  char bytes_[16];
+  std::size_t size_ = 0;
+};
+
+void put_fixed(NumberText& text, const Digits& d) {
   const std::string_view digits(d.digits, static_cast<std::size_t>(d.count));
   const int before_point = d.exponent + d.count;
   if (before_point >= d.count) {
-    text.append(digits);
-    text.append(static_cast<std::size_t>(before_point - d.count), '0');
+    text.put(digits);
+    text.put(static_cast<std::size_t>(before_point - d.count), '0');
   } else if (before_point >= 1) {
-    text.append(digits.substr(0, static_cast<std::size_t>(before_point)));
-    text.push_back('.');
-    text.append(digits.substr(static_cast<std::size_t>(before_point)));
+    text.put(digits.substr(0, static_cast<std::size_t>(before_point)));
+    text.put('.');
+    text.put(digits.substr(static_cast<std::size_t>(before_point)));
   } else {
-    text.push_back('.');
-    text.append(static_cast<std::size_t>(-before_point), '0');
-    text.append(digits);
+    text.put('.');
+    text.put(static_cast<std::size_t>(-before_point), '0');
+    text.put(digits);
   }
 }
 
-void append_scientific(std::string& text, const Digits& d) {
-  text.push_back(d.digits[0]);
+void put_scientific(NumberText& text, const Digits& d) {
+  text.put(d.digits[0]);
   if (d.count > 1) {
-    text.push_back('.');
-    text.append(d.digits + 1, static_cast<std::size_t>(d.count - 1));
+    text.put('.');
+    text.put(std::string_view(d.digits + 1, static_cast<std::size_t>(d.count - 1)));
   }
   const int exponent = d.exponent + d.count - 1;
-  text.push_back('E');
-  text.push_back(exponent < 0 ? '-' : '+');
+  text.put('E');
+  text.put(exponent < 0 ? '-' : '+');
   const int magnitude = std::abs(exponent);
-  if (magnitude < 10) text.push_back('0');
+  if (magnitude < 10) text.put('0');
   char buffer[4];
   const auto written = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
-  text.append(buffer, written.ptr);
+  text.put(std::string_view(buffer, static_cast<std::size_t>(written.ptr - buffer)));
 }
 
 }  // namespace
 
 std::string format_number(float value) {
-  std::string text(1, std::signbit(value) && value != 0.0f ? '-' : ' ');
+  NumberText text;
+  text.put(std::signbit(value) && value != 0.0f ? '-' : ' ');
   const float magnitude = std::fabs(value);
   if (!std::isfinite(magnitude)) {
     // Never stored by the arithmetic; shown plainly rather than as digits.
-    text.append(std::isnan(magnitude) ? "NAN" : "INF");
-    return text;
+    text.put(std::isnan(magnitude) ? "NAN" : "INF");
+    return text.str();
   }
   const Digits d = significant_digits(magnitude);
   if (d.exponent >= -7 && d.exponent + d.count <= 7) {
-    append_fixed(text, d);
+    put_fixed(text, d);
   } else {
-    append_scientific(text, d);
+    put_scientific(text, d);
   }
-  return text;
+  return text.str();
 }
 
 }  // namespace vortano
