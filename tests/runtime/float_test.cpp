@@ -124,12 +124,14 @@ TEST_F(FloatTest, StaleFlagsDoNotFaultTheNextStep) {
       {"add", [] { return Extended(1.0f) + Extended(2.0f); }, 0},
       {"sqrt", [] { return square_root(Extended(2.0f)); }, 0},
       {"store", [] { return Extended(store_single(ext(1e-40L))); }, 0},
+      // A step that faults reports its own fault, not the one left behind.
+      {"1/0", [] { return Extended(1.0f) / Extended(0.0f); }, 11},
   };
   for (const Leave leave : leftovers) {
     for (const FaultCase& c : steps) {
       leave();
       ASSERT_NE(x87::status_word() & x87::faults, 0);
-      EXPECT_EQ(error_of(c.step), 0) << c.what;
+      EXPECT_EQ(error_of(c.step), c.error) << c.what;
     }
   }
 }
