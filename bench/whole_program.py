@@ -163,6 +163,10 @@ class Screen:
         i = 0
         while i < len(text):
             c = text[i]
+            if c == "\x1b" and text.startswith("\x1bM", i):
+                self.reverse_index()
+                i += 2
+                continue
             if c == "\x1b":
                 match = re.compile(r"\x1b\[([0-9;?]*)( ?)([@-~])").match(text, i)
                 if not match:
@@ -206,6 +210,14 @@ class Screen:
         else:
             self.column += 1
 
+    def reverse_index(self):
+        self.wrap_pending = False
+        if self.row == self.top:
+            del self.cells[self.bottom]
+            self.cells.insert(self.top, [self.blank()] * self.columns)
+        elif self.row > 0:
+            self.row -= 1
+
     def line_feed(self):
         if self.row == self.bottom:
             del self.cells[self.top]
@@ -237,6 +249,11 @@ class Screen:
             self.row = min(count, self.rows) - 1
         elif final == "J" and first == 2:
             self.cells = [[self.blank()] * self.columns for _ in range(self.rows)]
+        elif final == "J" and first == 0:
+            for x in range(self.column, self.columns):
+                self.cells[self.row][x] = self.blank()
+            for y in range(self.row + 1, self.rows):
+                self.cells[y] = [self.blank()] * self.columns
         elif final == "K" and first == 0:
             for x in range(self.column, self.columns):
                 self.cells[self.row][x] = self.blank()
