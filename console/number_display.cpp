@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -13,15 +14,17 @@ namespace vortano {
 namespace {
 
 // The significant digits of a number: at most 7, the first not 0, no
-// trailing zeros; the number is digits x 10^exponent.
+// trailing zeros; the number is value x 10^exponent, value having count
+// digits. All scalars: a struct of a few bytes built piece by piece and
+// copied whole stalls on the stack.
 struct Digits {
-  char digits[7];
+  std::uint64_t value;
   int count;
   int exponent;
 };
 
 Digits significant_digits(float magnitude) {
-  if (magnitude == 0.0f) return {{'0'}, 1, 0};
+  if (magnitude == 0.0f) return {0, 1, 0};
   const SixteenDigits sixteen = sixteen_digits(magnitude);
   // The 8th digit rounds the first seven, half up.
   std::uint64_t seven = sixteen.digits / 1'000'000'000;
@@ -31,15 +34,12 @@ Digits significant_digits(float magnitude) {
     seven = 1'000'000;
     ++leading_exponent;
   }
-  Digits result{};
-  result.count = 7;
-  while (result.count > 1 && seven % 10 == 0) {
+  int count = 7;
+  while (count > 1 && seven % 10 == 0) {
     seven /= 10;
-    --result.count;
+    --count;
   }
-  std::to_chars(result.digits, result.digits + result.count, seven);
-  result.exponent = leading_exponent - (result.count - 1);
-  return result;
+  return {seven, count, leading_exponent - (count - 1)};
 }
 
 // The at most 13 bytes of a number's text, built in place: the display runs
@@ -62,8 +62,14 @@ class NumberText {
   std::size_t size_ = 0;
 };
 
+std::string_view digit_text(const Digits& d, char (&buffer)[8]) {
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, d.value);
+  return std::string_view(buffer, static_cast<std::size_t>(written.ptr - buffer));
+}
+
 void put_fixed(NumberText& text, const Digits& d) {
-  const std::string_view digits(d.digits, static_cast<std::size_t>(d.count));
+  char buffer[8];
+  const std::string_view digits = digit_text(d, buffer);
   const int before_point = d.exponent + d.count;
   if (before_point >= d.count) {
     text.put(digits);
@@ -80,19 +86,23 @@ void put_fixed(NumberText& text, const Digits& d) {
 }
 
 void put_scientific(NumberText& text, const Digits& d) {
-  text.put(d.digits[0]);
+  char buffer[8];
+  const std::string_view digits = digit_text(d, buffer);
+  text.put(digits.front());
   if (d.count > 1) {
     text.put('.');
-    text.put(std::string_view(d.digits + 1, static_cast<std::size_t>(d.count - 1)));
+    text.put(digits.substr(1));
   }
   const int exponent = d.exponent + d.count - 1;
   text.put('E');
   text.put(exponent < 0 ? '-' : '+');
   const int magnitude = std::abs(exponent);
   if (magnitude < 10) text.put('0');
-  char buffer[4];
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
-  text.put(std::string_view(buffer, static_cast<std::size_t>(written.ptr - buffer)));
+  char exponent_digits[4];
+  const auto written =
+      std::to_chars(exponent_digits, exponent_digits + sizeof exponent_digits, magnitude);
+  text.put(
+      std::string_view(exponent_digits, static_cast<std::size_t>(written.ptr - exponent_digits)));
 }
 
 }  // namespace
