@@ -58,7 +58,9 @@ bool PosixOs::stdout_is_console() {
 }
 
 void PosixOs::write_stdout(std::string_view bytes) {
-  if (held_ + bytes.size() > buffer_.size()) make_room(bytes.size());
+  if (held_ + bytes.size() > buffer_.size()) [[unlikely]] {
+    make_room(bytes.size());
+  }
   std::copy(bytes.begin(), bytes.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(held_));
   held_ += bytes.size();
 }

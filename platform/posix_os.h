@@ -26,7 +26,8 @@ class PosixOs final : public OsServices {
   void pause() override;
 
  private:
-  void make_room(std::size_t size);
+  // Out of line, so that the copy into the buffer stays a short function.
+  [[gnu::noinline]] void make_room(std::size_t size);
 
   int input_fd_;
   int output_fd_;

@@ -156,12 +156,14 @@ class RecentResults {
 
 RecentResults recent_results;
 
-// Only results without a fault are kept; finding one leaves the unit and the
-// code location as computing it does.
+// Only results without a fault are kept. Finding one moves the code location
+// on as computing it does and leaves no trapped kind pending; the masked
+// flags, sticky and never examined, stay as they were, since clearing them
+// costs more than finding the result.
 template <typename Compute>
 Extended known_or_computed(const Operands& operands, Compute compute) {
   if (const long double* known = recent_results.find(operands)) {
-    x87::clear_flags();
+    if ((x87::status_word() & x87::faults) != 0) x87::clear_flags();
     next_code_operation();
     return Extended::from_long_double(*known);
   }

@@ -328,9 +328,10 @@ long double two_power_path(long double x, long double y) {
 }
 
 // Results are kept and found again: a function called again with the same
-// operands gives the bits the instructions give and leaves the unit and the
-// code location as computing did, whatever came in between; operands that
-// differ in one bit, or in the function, are told apart.
+// operands gives the bits the instructions give, moves the code location on
+// as computing did and leaves no fault flag pending, whatever came in
+// between; operands that differ in one bit, or in the function, are told
+// apart.
 TEST_F(FloatTest, ResultsFoundAgainAreTheResultsComputed) {
   const long double after_ten = std::nextafter(10.0L, 11.0L);
   const auto ln = [](long double x) { return x87::y_log2_x(x87::ln2(), x); };
@@ -355,11 +356,11 @@ TEST_F(FloatTest, ResultsFoundAgainAreTheResultsComputed) {
   };
   for (int round = 0; round < 3; ++round) {
     for (const Call& c : calls) {
-      (void)(Extended(1.0f) / Extended(3.0f));  // leaves inexact set
+      (void)x87::divide(1.0L, 0.0L);  // leaves a fault flag behind
       enter_code_step(0x0240);
       EXPECT_TRUE(same_extended(c.expected, call(c).value())) << c.what << ", round " << round;
       EXPECT_EQ(current_code_location().offset, 0x0243) << c.what;
-      EXPECT_EQ(x87::status_word() & x87::all_exceptions, 0) << c.what;
+      EXPECT_EQ(x87::status_word() & x87::faults, 0) << c.what;
     }
     // More operands than are kept, so that some are computed again.
     if (round == 1) {
