@@ -1,7 +1,5 @@
 #include "console/number_display.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -48,12 +46,22 @@ class NumberText {
  public:
   void put(char c) { bytes_[size_++] = c; }
   void put(std::string_view text) {
-    std::copy(text.begin(), text.end(), bytes_ + size_);
-    size_ += text.size();
+    for (const char c : text) put(c);
   }
-  void put(std::size_t count, char c) {
-    std::fill_n(bytes_ + size_, count, c);
-    size_ += count;
+  void put_zeros(int count) {
+    for (int i = 0; i < count; ++i) put('0');
+  }
+  // The count digits of value, with a point after the first `whole` of them
+  // when that leaves digits on both sides; written from the last digit back.
+  void put_digits(std::uint64_t value, int count, int whole) {
+    const bool point = whole > 0 && whole < count;
+    std::size_t at = size_ + static_cast<std::size_t>(count) + (point ? 1 : 0);
+    size_ = at;
+    for (int i = count - 1; i >= 0; --i) {
+      bytes_[--at] = static_cast<char>('0' + value % 10);
+      value /= 10;
+      if (point && i == whole) bytes_[--at] = '.';
+    }
   }
   std::string str() const { return std::string(bytes_, size_); }
 
@@ -62,47 +70,28 @@ class NumberText {
   std::size_t size_ = 0;
 };
 
-std::string_view digit_text(const Digits& d, char (&buffer)[8]) {
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, d.value);
-  return std::string_view(buffer, static_cast<std::size_t>(written.ptr - buffer));
-}
-
 void put_fixed(NumberText& text, const Digits& d) {
-  char buffer[8];
-  const std::string_view digits = digit_text(d, buffer);
   const int before_point = d.exponent + d.count;
   if (before_point >= d.count) {
-    text.put(digits);
-    text.put(static_cast<std::size_t>(before_point - d.count), '0');
+    text.put_digits(d.value, d.count, 0);
+    text.put_zeros(before_point - d.count);
   } else if (before_point >= 1) {
-    text.put(digits.substr(0, static_cast<std::size_t>(before_point)));
-    text.put('.');
-    text.put(digits.substr(static_cast<std::size_t>(before_point)));
+    text.put_digits(d.value, d.count, before_point);
   } else {
     text.put('.');
-    text.put(static_cast<std::size_t>(-before_point), '0');
-    text.put(digits);
+    text.put_zeros(-before_point);
+    text.put_digits(d.value, d.count, 0);
   }
 }
 
 void put_scientific(NumberText& text, const Digits& d) {
-  char buffer[8];
-  const std::string_view digits = digit_text(d, buffer);
-  text.put(digits.front());
-  if (d.count > 1) {
-    text.put('.');
-    text.put(digits.substr(1));
-  }
+  text.put_digits(d.value, d.count, 1);
   const int exponent = d.exponent + d.count - 1;
   text.put('E');
   text.put(exponent < 0 ? '-' : '+');
+  // At least two digits: 1E+07, 1.401298E-45.
   const int magnitude = std::abs(exponent);
-  if (magnitude < 10) text.put('0');
-  char exponent_digits[4];
-  const auto written =
-      std::to_chars(exponent_digits, exponent_digits + sizeof exponent_digits, magnitude);
-  text.put(
-      std::string_view(exponent_digits, static_cast<std::size_t>(written.ptr - exponent_digits)));
+  text.put_digits(static_cast<std::uint64_t>(magnitude), magnitude >= 100 ? 3 : 2, 0);
 }
 
 }  // namespace
