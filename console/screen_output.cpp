@@ -99,16 +99,21 @@ bool is_stream_control(char c) {
 bool may_hold_stream_control(std::string_view text) {
   constexpr std::uint64_t ones = 0x0101'0101'0101'0101;
   constexpr std::uint64_t high_bits = 0x8080'8080'8080'8080;
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
+  const auto low_byte_in = [&text](std::size_t at) {
     std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + i, sizeof word);
-    if (((word - 14 * ones) & ~word & high_bits) != 0) return true;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    return ((word - 14 * ones) & ~word & high_bits) != 0;
+  };
+  const std::size_t size = text.size();
+  if (size < 8) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<std::uint8_t>(c) < 14; });
   }
-  for (; i < text.size(); ++i) {
-    if (static_cast<std::uint8_t>(text[i]) < 14) return true;
+  for (std::size_t at = 0; at + 8 < size; at += 8) {
+    if (low_byte_in(at)) return true;
   }
-  return false;
+  // The last eight bytes, overlapping the words before.
+  return low_byte_in(size - 8);
 }
 
 }  // namespace

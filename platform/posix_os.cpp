@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "platform/terminal_mode.h"
@@ -37,6 +38,26 @@ void write_all(int fd, std::string_view bytes) {
   }
 }
 
+// Most pieces are a label, a number or a line end: copied inline with two
+// overlapping moves of a fixed size rather than through a library call.
+void copy_into(char* to, std::string_view bytes) {
+  const std::size_t size = bytes.size();
+  const char* from = bytes.data();
+  if (size >= 8 && size <= 16) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + size - 8, from + size - 8, 8);
+  } else if (size >= 4 && size < 8) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + size - 4, from + size - 4, 4);
+  } else if (size > 0 && size < 4) {
+    to[0] = from[0];
+    to[size / 2] = from[size / 2];
+    to[size - 1] = from[size - 1];
+  } else {
+    std::memcpy(to, from, size);
+  }
+}
+
 }  // namespace
 
 PosixOs::PosixOs(int input_fd, int output_fd)
@@ -61,7 +82,7 @@ void PosixOs::write_stdout(std::string_view bytes) {
   if (held_ + bytes.size() > buffer_.size()) [[unlikely]] {
     make_room(bytes.size());
   }
-  std::copy(bytes.begin(), bytes.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(held_));
+  copy_into(buffer_.data() + held_, bytes);
   held_ += bytes.size();
 }
 

@@ -81,6 +81,28 @@ TEST(PosixOs, OutputIsHeldUntilFlushedThenDeliveredWhole) {
   EXPECT_TRUE(received == sent);
 }
 
+// Short pieces are copied by size classes of their own.
+TEST(PosixOs, PiecesOfEverySizeArriveWholeAndInOrder) {
+  Pipe pipe;
+  std::string sent;
+  {
+    PosixOs os(pipe.writer(), pipe.writer());
+    for (std::size_t size = 0; size <= 40; ++size) {
+      std::string piece;
+      for (std::size_t i = 0; i < size; ++i)
+        piece.push_back(static_cast<char>('a' + (size + i) % 26));
+      os.write_stdout(piece);
+      sent += piece;
+    }
+  }
+  pipe.close_writer();
+  std::string received(sent.size() + 1, '\0');
+  const ssize_t count = ::read(pipe.reader(), received.data(), received.size());
+  ASSERT_EQ(count, static_cast<ssize_t>(sent.size()));
+  received.resize(sent.size());
+  EXPECT_EQ(received, sent);
+}
+
 // A run whose input never makes it wait holds a bounded amount of output.
 TEST(PosixOs, LongOutputWithoutAFlushReachesTheDescriptorInPieces) {
   Pipe pipe;
