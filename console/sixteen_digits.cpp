@@ -3,7 +3,6 @@
 #include <array>
 #include <bit>
 #include <charconv>
-#include <optional>
 
 namespace vortano {
 
@@ -28,27 +27,29 @@ constexpr std::array<std::uint64_t, most_scale + 1> powers_of_five = [] {
 // A normal single is m x 2^q with a 24-bit m. Scaled by 10^k = 5^k x 2^k it
 // is m x 5^k x 2^(q + k), an integer product and a shift: exact in 64 bits
 // for 0 <= k <= 17, that is from about 0.01 to 10^16, where nearly every
-// figure lies.
-std::optional<SixteenDigits> by_integers(float magnitude) {
+// figure lies. Outside that, no digits (0); no optional, whose copy stalls on
+// the stack.
+SixteenDigits by_integers(float magnitude) {
+  constexpr SixteenDigits none{0, 0};
   const auto bits = std::bit_cast<std::uint32_t>(magnitude);
   const auto biased = static_cast<int>(bits >> 23);
-  if (biased == 0) return std::nullopt;  // subnormal
+  if (biased == 0) return none;  // subnormal
   const std::uint64_t m = (bits & 0x7F'FFFF) | 0x80'0000;
   const int q = biased - 150;
   // floor((q + 23) log10 2): the decimal exponent, or one less.
   int exponent = ((q + 23) * 78913) >> 18;
   for (;;) {
     const int k = 15 - exponent;
-    if (k < 0 || k > most_scale) return std::nullopt;
+    if (k < 0 || k > most_scale) return none;
     const std::uint64_t product = m * powers_of_five[static_cast<std::size_t>(k)];
     const int shift = q + k;
     std::uint64_t whole = 0;
     bool round_up = false;
     if (shift >= 0) {
-      if (shift >= std::countl_zero(product)) return std::nullopt;
+      if (shift >= std::countl_zero(product)) return none;
       whole = product << shift;
     } else {
-      if (-shift >= 64) return std::nullopt;
+      if (-shift >= 64) return none;
       const int drop = -shift;
       whole = product >> drop;
       const std::uint64_t rest = product & ((std::uint64_t{1} << drop) - 1);
@@ -84,8 +85,8 @@ SixteenDigits by_library(float magnitude) {
 }  // namespace
 
 SixteenDigits sixteen_digits(float magnitude) {
-  if (const std::optional<SixteenDigits> digits = by_integers(magnitude)) return *digits;
-  return by_library(magnitude);
+  const SixteenDigits digits = by_integers(magnitude);
+  return digits.digits != 0 ? digits : by_library(magnitude);
 }
 
 }  // namespace vortano

@@ -38,12 +38,16 @@ void write_all(int fd, std::string_view bytes) {
   }
 }
 
-// Most pieces are a label, a number or a line end: copied inline with two
-// overlapping moves of a fixed size rather than through a library call.
+// Most pieces are a label, a number or a line end: copied inline with moves
+// of a fixed size, the last one overlapping, rather than through a library
+// call.
 void copy_into(char* to, std::string_view bytes) {
   const std::size_t size = bytes.size();
   const char* from = bytes.data();
-  if (size >= 8 && size <= 16) {
+  if (size > 16 && size <= 64) {
+    for (std::size_t at = 0; at + 16 < size; at += 16) std::memcpy(to + at, from + at, 16);
+    std::memcpy(to + size - 16, from + size - 16, 16);
+  } else if (size >= 8 && size <= 16) {
     std::memcpy(to, from, 8);
     std::memcpy(to + size - 8, from + size - 8, 8);
   } else if (size >= 4 && size < 8) {

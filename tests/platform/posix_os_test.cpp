@@ -87,7 +87,7 @@ TEST(PosixOs, PiecesOfEverySizeArriveWholeAndInOrder) {
   std::string sent;
   {
     PosixOs os(pipe.writer(), pipe.writer());
-    for (std::size_t size = 0; size <= 40; ++size) {
+    for (std::size_t size = 0; size <= 70; ++size) {
       std::string piece;
       for (std::size_t i = 0; i < size; ++i)
         piece.push_back(static_cast<char>('a' + (size + i) % 26));
