@@ -31,6 +31,7 @@ void BM_PlainMultiply(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainMultiply);
 
+// The same operands every time: the result is found again.
 void BM_Power(benchmark::State& state) {
   init_float_environment();
   const Extended base = Extended(14.2f);
@@ -40,6 +41,18 @@ void BM_Power(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Power);
+
+// More bases than results are kept: every one is computed.
+void BM_PowerComputed(benchmark::State& state) {
+  init_float_environment();
+  const Extended exponent = Extended(4.0f);
+  float base = 14.2f;
+  for (auto _ : state) {
+    base = base < 20.0f ? base + 0.0625f : 14.2f;
+    benchmark::DoNotOptimize(power(base, exponent));
+  }
+}
+BENCHMARK(BM_PowerComputed);
 
 void BM_PlainPower(benchmark::State& state) {
   long double base = 14.2L;
@@ -51,6 +64,16 @@ void BM_PlainPower(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlainPower);
+
+void BM_NaturalLogComputed(benchmark::State& state) {
+  init_float_environment();
+  float x = 65.36819f;
+  for (auto _ : state) {
+    x = x < 70.0f ? x + 0.0625f : 65.36819f;
+    benchmark::DoNotOptimize(natural_log(x));
+  }
+}
+BENCHMARK(BM_NaturalLogComputed);
 
 void BM_NaturalLog(benchmark::State& state) {
   init_float_environment();

@@ -35,6 +35,8 @@ class Console {
 
   // Services for line input and the program end.
   void put_char(std::uint8_t c);
+  // put_char for each byte of text.
+  void put_text(std::string_view text);
   void next_line();
   void advance_row();
   void set_cursor(int row, int column);
@@ -59,6 +61,9 @@ class Console {
   // Brings the display and standard output up to date; done before the
   // program blocks for input and before it ends.
   void update_display();
+  // The display alone, for a key already typed: the program does not block,
+  // and standard output stays buffered.
+  void update_screen();
 
   const ConsoleState& state() const { return state_; }
   platform::TextDisplay& display() { return display_; }
@@ -67,6 +72,7 @@ class Console {
  private:
   void activate();
   bool output_to_stream() const;
+  void stream_text(std::string_view text);
   void stream_byte(std::uint8_t c);
   void screen_char(std::uint8_t c);
   void make_room(std::size_t length);

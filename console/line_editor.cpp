@@ -180,8 +180,9 @@ std::string LineEditor::read_entry() {
   const EditingEcho editing(console_);
   settle();
   while (!line_.done) {
-    if (!keyboard_.key_waiting()) put_pending();
-    const std::optional<Key> key = wait_for_key();
+    const bool typed_ahead = keyboard_.key_waiting();
+    if (!typed_ahead) put_pending();
+    const std::optional<Key> key = wait_for_key(typed_ahead);
     if (!key) end_of_input();
     handle(*key);
   }
@@ -189,9 +190,15 @@ std::string LineEditor::read_entry() {
 }
 
 // The cursor is visible only while a key is awaited, in the shape of the mode.
-std::optional<Key> LineEditor::wait_for_key() {
+// Standard output waits while keys are typed ahead, as a redirected input
+// always is: written before every key it would cost a write per line.
+std::optional<Key> LineEditor::wait_for_key(bool typed_ahead) {
   console_.set_cursor_shape(line_.insert_mode ? CursorShape::half_block : CursorShape::underline);
-  console_.update_display();
+  if (typed_ahead) {
+    console_.update_screen();
+  } else {
+    console_.update_display();
+  }
   std::optional<Key> key = keyboard_.wait_key();
   console_.set_cursor_shape(CursorShape::hidden);
   return key;

@@ -40,7 +40,7 @@ class LineEditor {
   std::string read_entry();
 
  private:
-  std::optional<platform::Key> wait_for_key();
+  std::optional<platform::Key> wait_for_key(bool typed_ahead);
   void handle(platform::Key key);
   void act(EditAction action);
 

@@ -29,17 +29,12 @@ std::string LineInput::input_text() {
 
 std::vector<InputValue> LineInput::input_values(const InputRequest& request) {
   for (;;) {
-    for (char c : request.prompt) console_.put_char(static_cast<std::uint8_t>(c));
-    if (request.question_mark) {
-      console_.put_char('?');
-      console_.put_char(' ');
-    }
+    console_.put_text(request.prompt);
+    if (request.question_mark) console_.put_text("? ");
     const std::string line = read_entry();
     // Redirected output gets the entry only once it is complete; the screen
     // already shows it.
-    if (console_.console_output_redirected()) {
-      for (char c : line) console_.put_char(static_cast<std::uint8_t>(c));
-    }
+    if (console_.console_output_redirected()) console_.put_text(line);
     if (request.new_line) console_.next_line();
 
     try {

@@ -1,106 +1,117 @@
 #include "console/number_display.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <string_view>
+
+#include "console/sixteen_digits.h"
 
 namespace vortano {
 
 namespace {
 
 // The significant digits of a number: at most 7, the first not 0, no
-// trailing zeros; the number is digits x 10^exponent.
+// trailing zeros; the number is value x 10^exponent, value having count
+// digits. All scalars: a struct of a few bytes built piece by piece and
+// copied whole stalls on the stack.
 struct Digits {
-  char digits[7];
+  std::uint64_t value;
   int count;
   int exponent;
 };
 
 Digits significant_digits(float magnitude) {
-  if (magnitude == 0.0f) return {{'0'}, 1, 0};
-  // d.ddddddddddddddde+xx: the first 16 significant digits, rounded at the
-  // 16th, then the decimal exponent of the first one.
-  char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, static_cast<double>(magnitude),
-                                     std::chars_format::scientific, 15);
-  char sixteen[16];
-  sixteen[0] = text[0];
-  std::copy(text + 2, text + 17, sixteen + 1);
-  int leading_exponent = 0;
-  const char* exponent_start = text + 18;  // after "e"
-  if (*exponent_start == '+') ++exponent_start;
-  std::from_chars(exponent_start, written.ptr, leading_exponent);
+  if (magnitude == 0.0f) return {0, 1, 0};
+  const SixteenDigits sixteen = sixteen_digits(magnitude);
+  // The 8th digit rounds the first seven, half up.
+  std::uint64_t seven = sixteen.digits / 1'000'000'000;
+  int leading_exponent = sixteen.exponent;
+  if (sixteen.digits / 100'000'000 % 10 >= 5 && ++seven == 10'000'000) {
+    // 9999999 rounded up: one place higher.
+    seven = 1'000'000;
+    ++leading_exponent;
+  }
+  int count = 7;
+  while (count > 1 && seven % 10 == 0) {
+    seven /= 10;
+    --count;
+  }
+  return {seven, count, leading_exponent - (count - 1)};
+}
 
-  Digits result{};
-  std::copy(sixteen, sixteen + 7, result.digits);
-  result.count = 7;
-  if (sixteen[7] >= '5') {
-    int i = 6;
-    while (i >= 0 && result.digits[i] == '9') result.digits[i--] = '0';
-    if (i >= 0) {
-      ++result.digits[i];
-    } else {
-      // 9999999 rounded up: the single digit 1, one place higher.
-      result.digits[0] = '1';
-      result.count = 1;
-      ++leading_exponent;
+// The at most 13 bytes of a number's text, built in place: the display runs
+// for every figure printed.
+class NumberText {
+ public:
+  void put(char c) { bytes_[size_++] = c; }
+  void put(std::string_view text) {
+    for (const char c : text) put(c);
+  }
+  void put_zeros(int count) {
+    for (int i = 0; i < count; ++i) put('0');
+  }
+  // The count digits of value, with a point after the first `whole` of them
+  // when that leaves digits on both sides; written from the last digit back.
+  void put_digits(std::uint64_t value, int count, int whole) {
+    const bool point = whole > 0 && whole < count;
+    std::size_t at = size_ + static_cast<std::size_t>(count) + (point ? 1 : 0);
+    size_ = at;
+    for (int i = count - 1; i >= 0; --i) {
+      bytes_[--at] = static_cast<char>('0' + value % 10);
+      value /= 10;
+      if (point && i == whole) bytes_[--at] = '.';
     }
   }
-  while (result.count > 1 && result.digits[result.count - 1] == '0') --result.count;
-  result.exponent = leading_exponent - (result.count - 1);
-  return result;
-}
+  std::string str() const { return std::string(bytes_, size_); }
 
-void append_fixed(std::string& text, const Digits& d) {
-  const std::string_view digits(d.digits, static_cast<std::size_t>(d.count));
+ private:
+  char bytes_[16];
+  std::size_t size_ = 0;
+};
+
+void put_fixed(NumberText& text, const Digits& d) {
   const int before_point = d.exponent + d.count;
   if (before_point >= d.count) {
-    text.append(digits);
-    text.append(static_cast<std::size_t>(before_point - d.count), '0');
+    text.put_digits(d.value, d.count, 0);
+    text.put_zeros(before_point - d.count);
   } else if (before_point >= 1) {
-    text.append(digits.substr(0, static_cast<std::size_t>(before_point)));
-    text.push_back('.');
-    text.append(digits.substr(static_cast<std::size_t>(before_point)));
+    text.put_digits(d.value, d.count, before_point);
   } else {
-    text.push_back('.');
-    text.append(static_cast<std::size_t>(-before_point), '0');
-    text.append(digits);
+    text.put('.');
+    text.put_zeros(-before_point);
+    text.put_digits(d.value, d.count, 0);
   }
 }
 
-void append_scientific(std::string& text, const Digits& d) {
-  text.push_back(d.digits[0]);
-  if (d.count > 1) {
-    text.push_back('.');
-    text.append(d.digits + 1, static_cast<std::size_t>(d.count - 1));
-  }
+void put_scientific(NumberText& text, const Digits& d) {
+  text.put_digits(d.value, d.count, 1);
   const int exponent = d.exponent + d.count - 1;
-  text.push_back('E');
-  text.push_back(exponent < 0 ? '-' : '+');
+  text.put('E');
+  text.put(exponent < 0 ? '-' : '+');
+  // At least two digits: 1E+07, 1.401298E-45.
   const int magnitude = std::abs(exponent);
-  if (magnitude < 10) text.push_back('0');
-  char buffer[4];
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
-  text.append(buffer, written.ptr);
+  text.put_digits(static_cast<std::uint64_t>(magnitude), magnitude >= 100 ? 3 : 2, 0);
 }
 
 }  // namespace
 
 std::string format_number(float value) {
-  std::string text(1, std::signbit(value) && value != 0.0f ? '-' : ' ');
+  NumberText text;
+  text.put(std::signbit(value) && value != 0.0f ? '-' : ' ');
   const float magnitude = std::fabs(value);
   if (!std::isfinite(magnitude)) {
     // Never stored by the arithmetic; shown plainly rather than as digits.
-    text.append(std::isnan(magnitude) ? "NAN" : "INF");
-    return text;
+    text.put(std::isnan(magnitude) ? "NAN" : "INF");
+    return text.str();
   }
   const Digits d = significant_digits(magnitude);
   if (d.exponent >= -7 && d.exponent + d.count <= 7) {
-    append_fixed(text, d);
+    put_fixed(text, d);
   } else {
-    append_scientific(text, d);
+    put_scientific(text, d);
   }
-  return text;
+  return text.str();
 }
 
 }  // namespace vortano

@@ -3,6 +3,7 @@
 // printing of text and number items, the bell and the cursor.
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "console/console.h"
 #include "console/number_display.h"
@@ -74,6 +75,45 @@ void write_glyph(platform::TextDisplay& display, ConsoleState& state, std::uint8
   const Cell cell{c, attribute};
   display.write_cells(state.cursor_row, state.cursor_column, std::span<const Cell>(&cell, 1));
   ++state.cursor_column;
+}
+
+// The bytes stream_byte handles apart; every other byte is written as it is
+// and moves the column counter on by one.
+bool is_stream_control(char c) {
+  switch (static_cast<std::uint8_t>(c)) {
+    case 0:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether text may hold a control byte: they all lie below 14, and items
+// seldom hold one. Eight bytes at a time, with the word test for a byte below
+// a bound.
+bool may_hold_stream_control(std::string_view text) {
+  constexpr std::uint64_t ones = 0x0101'0101'0101'0101;
+  constexpr std::uint64_t high_bits = 0x8080'8080'8080'8080;
+  const auto low_byte_in = [&text](std::size_t at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    return ((word - 14 * ones) & ~word & high_bits) != 0;
+  };
+  const std::size_t size = text.size();
+  if (size < 8) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<std::uint8_t>(c) < 14; });
+  }
+  for (std::size_t at = 0; at + 8 < size; at += 8) {
+    if (low_byte_in(at)) return true;
+  }
+  // The last eight bytes, overlapping the words before.
+  return low_byte_in(size - 8);
 }
 
 }  // namespace
@@ -176,6 +216,10 @@ void Console::make_room(std::size_t length) {
 }
 
 void Console::write_item(std::string_view item) {
+  if (output_to_stream()) {
+    stream_text(item);
+    return;
+  }
   const bool to_screen = !output_redirected_ || (editing_echo_ && !input_redirected_);
   const int room = state_.screen_columns - state_.cursor_column + 1;
   const bool one_run = to_screen && !item.empty() && static_cast<int>(item.size()) <= room &&
@@ -236,6 +280,37 @@ void Console::put_char(std::uint8_t c) {
   } else if (!output_redirected_ || !input_redirected_) {
     screen_char(c);
   }
+}
+
+// Redirected output of a whole item: its runs of plain bytes go to standard
+// output in one piece each.
+void Console::stream_text(std::string_view text) {
+  if (!may_hold_stream_control(text)) {
+    os_.write_stdout(text);
+    // The 8-bit counter wraps as it does byte by byte.
+    state_.stream_column = static_cast<std::uint8_t>(state_.stream_column + text.size());
+    return;
+  }
+  for (;;) {
+    const auto control = std::find_if(text.begin(), text.end(), is_stream_control);
+    const auto run = static_cast<std::size_t>(control - text.begin());
+    if (run > 0) {
+      os_.write_stdout(text.substr(0, run));
+      // The 8-bit counter wraps as it does byte by byte.
+      state_.stream_column = static_cast<std::uint8_t>(state_.stream_column + run);
+    }
+    if (control == text.end()) return;
+    stream_byte(static_cast<std::uint8_t>(*control));
+    text.remove_prefix(run + 1);
+  }
+}
+
+void Console::put_text(std::string_view text) {
+  if (output_to_stream()) {
+    stream_text(text);
+    return;
+  }
+  for (const char c : text) put_char(static_cast<std::uint8_t>(c));
 }
 
 void Console::stream_byte(std::uint8_t c) {
@@ -356,8 +431,12 @@ void Console::write_system_output(std::string_view bytes) {
 }
 
 void Console::update_display() {
-  display_.update();
+  update_screen();
   os_.flush_stdout();
+}
+
+void Console::update_screen() {
+  display_.update();
 }
 
 }  // namespace vortano

@@ -17,7 +17,8 @@ void CellGrid::write(int row, int column, std::span<const Cell> cells) {
   if (!valid_row(row) || column < 1 || column > columns_) return;
   const auto room = static_cast<std::size_t>(columns_ - column + 1);
   const auto count = std::min(room, cells.size());
-  std::copy_n(cells.begin(), count, cells_.begin() + static_cast<std::ptrdiff_t>(index(row, column)));
+  std::copy_n(cells.begin(), count,
+              cells_.begin() + static_cast<std::ptrdiff_t>(index(row, column)));
 }
 
 void CellGrid::scroll_up(int top, int bottom, std::uint8_t attribute) {
@@ -35,9 +36,13 @@ void CellGrid::blank(int top, int bottom, std::uint8_t attribute) {
   top = std::max(top, 1);
   bottom = std::min(bottom, rows_);
   if (top > bottom) return;
-  std::fill(cells_.begin() + static_cast<std::ptrdiff_t>(index(top, 1)),
-            cells_.begin() + static_cast<std::ptrdiff_t>(index(bottom, 1)) + columns_,
-            Cell{32, attribute});
+  // One row filled, then copied: GCC fills a long run of two-byte cells
+  // through the stack, several times slower than copying.
+  const auto width = static_cast<std::ptrdiff_t>(columns_);
+  const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(index(top, 1));
+  const auto last = cells_.begin() + static_cast<std::ptrdiff_t>(index(bottom, 1)) + width;
+  std::fill(first, first + width, Cell{32, attribute});
+  for (auto row = first + width; row != last; row += width) std::copy(first, first + width, row);
 }
 
 std::string CellGrid::row_text(int row) const {

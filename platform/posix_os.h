@@ -2,7 +2,8 @@
 // the keyboard terminal's raw mode and the pause.
 #pragma once
 
-#include <string>
+#include <cstddef>
+#include <vector>
 
 #include "platform/os_services.h"
 
@@ -25,9 +26,13 @@ class PosixOs final : public OsServices {
   void pause() override;
 
  private:
+  // Out of line, so that the copy into the buffer stays a short function.
+  [[gnu::noinline]] void make_room(std::size_t size);
+
   int input_fd_;
   int output_fd_;
-  std::string output_;
+  std::vector<char> buffer_;
+  std::size_t held_ = 0;
 };
 
 }  // namespace vortano::platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdlib>
 
 #include "platform/code_page_437.h"
 
@@ -250,48 +251,180 @@ void TerminalRenderer::apply_scrolls(std::string& out) {
     const int top = scroll.top;
     const int bottom = std::min(scroll.bottom, limit);
     if (bottom - top < 1) continue;  // under two rows on screen: drawing is enough
+    if (owns_rows(top, bottom)) {
+      align_rows(top, bottom, out);
+      continue;
+    }
+    // The terminal's own text moves as the model moved.
     const int height = bottom - top + 1;
     const int count = std::min(scroll.count, height);
-    // Line feeds at the bottom margin move the band as the model moved, the
-    // terminal's own text included.
     if (count < height) {
-      out += "\x1b[";
-      append_number(out, top);
-      out.push_back(';');
-      append_number(out, bottom);
-      out.push_back('r');
-      position_known_ = true;  // setting the margins homes the cursor
-      at_row_ = 1;
-      at_column_ = 1;
-      out += movement(bottom, 1);
-      out.append(static_cast<std::size_t>(count), '\n');
-      out += "\x1b[r";
+      shift_rows(top, bottom, count, out);
+    } else {
+      forget_rows(top, bottom);
     }
-    const auto width = static_cast<std::ptrdiff_t>(model_.columns());
-    const auto first = shown_.begin() + static_cast<std::ptrdiff_t>(index(top, 1));
-    const auto last = shown_.begin() + static_cast<std::ptrdiff_t>(index(bottom, 1)) + width;
-    std::copy(first + width * count, last, first);
-    ShownCell fill;
-    if (count < height && traits_.back_colour_erase && pen_known_ && pen_.background >= 0) {
-      fill = ShownCell{Cell{blank, static_cast<std::uint8_t>(pen_.background << 4)}, true};
-    }
-    std::fill(last - width * count, last, fill);
   }
   scrolls_.clear();
+}
+
+// Every cell of the rows is the program's, and nothing of the terminal lies
+// beside them: moving the terminal's rows moves nothing the program must keep.
+bool TerminalRenderer::owns_rows(int top, int bottom) const {
+  if (terminal_columns_ > model_.columns()) return false;
+  const auto first = written_.begin() + static_cast<std::ptrdiff_t>(index(top, 1));
+  const auto last = written_.begin() + static_cast<std::ptrdiff_t>(index(bottom + 1, 1));
+  return std::all_of(first, last, [](bool written) { return written; });
+}
+
+// Moves the terminal's rows by the shift that leaves the fewest visible
+// cells to draw, which need not be the model's own: a screen cleared and
+// drawn again a line lower than the terminal shows it goes down a line.
+void TerminalRenderer::align_rows(int top, int bottom, std::string& out) {
+  constexpr int farthest_shift = 8;
+  // About what moving the rows sends: margins, one or more line feeds or
+  // reverse index, margins reset.
+  constexpr int shift_cost = 16;
+  const int columns = std::min(model_.columns(), terminal_columns_);
+  const int reach = std::min(bottom - top, farthest_shift);
+  // Visible model cells that terminal row `row + shift` already shows.
+  const auto kept = [&](int shift) {
+    int count = 0;
+    for (int row = std::max(top, top - shift); row <= std::min(bottom, bottom - shift); ++row) {
+      for (int column = 1; column <= columns; ++column) {
+        const Cell model = look_of(model_.at(row, column));
+        if (model.character == blank) continue;
+        const ShownCell& shown = shown_[index(row + shift, column)];
+        if (shown.known && look_of(shown.cell) == model) ++count;
+      }
+    }
+    return count;
+  };
+  const int unmoved = kept(0);
+  int best_shift = 0;
+  int best_gain = shift_cost;
+  for (int shift = -reach; shift <= reach; ++shift) {
+    if (shift == 0) continue;
+    const int gain = kept(shift) - unmoved;
+    if (gain > best_gain) {
+      best_gain = gain;
+      best_shift = shift;
+    }
+  }
+  if (best_shift != 0) shift_rows(top, bottom, best_shift, out);
+}
+
+// Scrolls the terminal's rows top to bottom up by shift rows, or down for a
+// negative shift: line feeds at the bottom margin, reverse index at the top.
+void TerminalRenderer::shift_rows(int top, int bottom, int shift, std::string& out) {
+  out += "\x1b[";
+  append_number(out, top);
+  out.push_back(';');
+  append_number(out, bottom);
+  out.push_back('r');
+  position_known_ = true;  // setting the margins homes the cursor
+  at_row_ = 1;
+  at_column_ = 1;
+  const auto count = static_cast<std::size_t>(std::abs(shift));
+  if (shift > 0) {
+    out += movement(bottom, 1);
+    out.append(count, '\n');
+  } else {
+    out += movement(top, 1);
+    for (std::size_t i = 0; i < count; ++i) out += "\x1bM";
+  }
+  out += "\x1b[r";
+
+  const auto width = static_cast<std::ptrdiff_t>(model_.columns());
+  const auto first = shown_.begin() + static_cast<std::ptrdiff_t>(index(top, 1));
+  const auto last = shown_.begin() + static_cast<std::ptrdiff_t>(index(bottom, 1)) + width;
+  const auto moved = width * static_cast<std::ptrdiff_t>(count);
+  ShownCell fill;
+  if (traits_.back_colour_erase && pen_known_ && pen_.background >= 0) {
+    fill = ShownCell{Cell{blank, static_cast<std::uint8_t>(pen_.background << 4)}, true};
+  }
+  if (shift > 0) {
+    std::copy(first + moved, last, first);
+    std::fill(last - moved, last, fill);
+  } else {
+    std::copy_backward(first, last - moved, last);
+    std::fill(first, first + moved, fill);
+  }
+}
+
+// The model scrolled the whole band away; the terminal keeps showing it.
+void TerminalRenderer::forget_rows(int top, int bottom) {
+  std::fill(shown_.begin() + static_cast<std::ptrdiff_t>(index(top, 1)),
+            shown_.begin() + static_cast<std::ptrdiff_t>(index(bottom + 1, 1)), ShownCell{});
 }
 
 void TerminalRenderer::draw_changes(std::string& out) {
   const int rows = std::min(model_.rows(), terminal_rows_);
   const int columns = std::min(model_.columns(), terminal_columns_);
+  const std::size_t tail = erasable_tail();
   for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= columns; ++column) {
       if (!needs_drawing(row, column)) continue;
+      if (index(row, column) >= tail && erase_below_pays(row, column)) {
+        erase_below(row, column, out);
+        return;
+      }
       if (traits_.back_colour_erase && erase_to_end_pays(row, column, columns)) {
         erase_to_end(row, column, columns, out);
         break;
       }
       go_to(row, column, out);
       draw_cell(row, column, out);
+    }
+  }
+}
+
+// Where the rest of the terminal, to its last row, is blank in one
+// background, so that one erase below the cursor draws it: the index of the
+// first cell of that tail, or past the end when erasing cannot do it. Only
+// when erasing fills with the background, and the terminal shows nothing but
+// the model, written by the program.
+std::size_t TerminalRenderer::erasable_tail() const {
+  const std::size_t none = shown_.size();
+  if (!traits_.back_colour_erase || terminal_columns_ > model_.columns() ||
+      terminal_rows_ > model_.rows()) {
+    return none;
+  }
+  const auto erasable = [this](int row, int column, int background) {
+    const Cell& cell = model_.at(row, column);
+    return written_[index(row, column)] && (cell.character == 0 || cell.character == blank) &&
+           background_of(cell.attribute) == background;
+  };
+  const int background = background_of(model_.at(terminal_rows_, terminal_columns_).attribute);
+  for (int row = terminal_rows_; row >= 1; --row) {
+    for (int column = terminal_columns_; column >= 1; --column) {
+      if (!erasable(row, column, background)) {
+        return column == terminal_columns_ ? index(row + 1, 1) : index(row, column + 1);
+      }
+    }
+  }
+  return 0;
+}
+
+// The erase pays when the tail holds more than a row's erase would reach.
+bool TerminalRenderer::erase_below_pays(int row, int column) const {
+  int to_draw = 0;
+  for (int y = row; y <= terminal_rows_; ++y) {
+    for (int x = y == row ? column : 1; x <= terminal_columns_; ++x) {
+      if (!shows_model(y, x)) ++to_draw;
+    }
+    if (y > row && to_draw >= 3) return true;
+  }
+  return false;
+}
+
+void TerminalRenderer::erase_below(int row, int column, std::string& out) {
+  const Cell erased{blank, static_cast<std::uint8_t>(model_.at(row, column).attribute & 0x70)};
+  go_to(row, column, out);
+  set_pen(erased, out);
+  out += "\x1b[J";
+  for (int y = row; y <= terminal_rows_; ++y) {
+    for (int x = y == row ? column : 1; x <= terminal_columns_; ++x) {
+      shown_[index(y, x)] = ShownCell{erased, true};
     }
   }
 }
@@ -333,7 +466,8 @@ void TerminalRenderer::go_to(int row, int column, std::string& out) {
       cost += code_page_437_utf8(cell.character).size();
     }
     if (through && cost <= move.size()) {
-      for (int x = at_column_; x < column; ++x) out += code_page_437_utf8(model_.at(row, x).character);
+      for (int x = at_column_; x < column; ++x)
+        out += code_page_437_utf8(model_.at(row, x).character);
       at_column_ = column;
       return;
     }

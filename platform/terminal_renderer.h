@@ -87,7 +87,14 @@ class TerminalRenderer {
   void hide_cursor_if_shown(std::string& out);
   void clear_terminal(std::string& out);
   void apply_scrolls(std::string& out);
+  bool owns_rows(int top, int bottom) const;
+  void align_rows(int top, int bottom, std::string& out);
+  void shift_rows(int top, int bottom, int shift, std::string& out);
+  void forget_rows(int top, int bottom);
   void draw_changes(std::string& out);
+  std::size_t erasable_tail() const;
+  bool erase_below_pays(int row, int column) const;
+  void erase_below(int row, int column, std::string& out);
   bool erase_to_end_pays(int row, int column, int last_column) const;
   void erase_to_end(int row, int column, int last_column, std::string& out);
   void go_to(int row, int column, std::string& out);

@@ -2,16 +2,12 @@
 
 namespace vortano {
 
-namespace {
-// Bytes one checked operation occupies in the location's address space.
-constexpr std::uint16_t operation_size = 3;
-std::uint16_t current_offset = 0;
-}  // namespace
+void enter_code_step(std::uint16_t base_offset) {
+  code_location_detail::current_offset = base_offset;
+}
 
-void enter_code_step(std::uint16_t base_offset) { current_offset = base_offset; }
-
-void next_code_operation() { current_offset = static_cast<std::uint16_t>(current_offset + operation_size); }
-
-CodeLocation current_code_location() { return CodeLocation{code_segment, current_offset}; }
+CodeLocation current_code_location() {
+  return CodeLocation{code_segment, code_location_detail::current_offset};
+}
 
 }  // namespace vortano

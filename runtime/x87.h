@@ -55,28 +55,35 @@ struct Step {
 // The trapped kinds, which make a step fault.
 inline constexpr std::uint16_t faults = invalid | zero_divide | overflow;
 
-// Opens a flagged step. The trapped kinds are clear between steps (a fault
-// clears them before it is raised), so they are cleared here only when code
-// outside the checked steps left one set: clearing costs several times the
-// operation. The masked flags are sticky and never examined.
-#define VORTANO_X87_CLEAR_STALE_FAULTS \
-  "fnstsw %%ax\n\t"                    \
-  "testb %[faults], %%al\n\t"          \
-  "jz 1f\n\t"                          \
-  "fnclex\n"                           \
-  "1:\n\t"
+// A flagged step reports what the step itself raised. The trapped kinds are
+// clear between steps (a fault clears them before it is raised), so the
+// status word is read once, after the step. Only when code outside the
+// checked steps left a trapped kind set does it show one the step may not
+// have raised: then the flags are cleared and the step runs again. Reading
+// the status word before every step as well would cost more than that rare
+// second go. The masked flags are sticky and never examined.
+template <typename Result, typename Operation>
+inline Result flagged(Operation operation) {
+  Result result = operation();
+  if ((result.status & faults) != 0) {
+    asm volatile("fnclex");
+    result = operation();
+  }
+  return result;
+}
 
 // st(0) = st(0) op st(1); st(1) stays for the compiler to pop.
-#define VORTANO_X87_FLAGGED_BINARY(name, instruction)       \
-  inline Step name(long double a, long double b) {          \
-    Step s;                                                 \
-    asm volatile(VORTANO_X87_CLEAR_STALE_FAULTS instruction \
-                 " %%st(1), %%st\n\t"                       \
-                 "fnstsw %%ax"                              \
-                 : "=t"(s.value), "=&a"(s.status)           \
-                 : "0"(a), "u"(b), [faults] "i"(faults)     \
-                 : "cc");                                   \
-    return s;                                               \
+#define VORTANO_X87_FLAGGED_BINARY(name, instruction) \
+  inline Step name(long double a, long double b) {    \
+    return flagged<Step>([a, b] {                     \
+      Step s;                                         \
+      asm volatile(instruction                        \
+                   " %%st(1), %%st\n\t"               \
+                   "fnstsw %%ax"                      \
+                   : "=t"(s.value), "=a"(s.status)    \
+                   : "0"(a), "u"(b));                 \
+      return s;                                       \
+    });                                               \
   }
 
 VORTANO_X87_FLAGGED_BINARY(add, "fadd")
@@ -87,14 +94,15 @@ VORTANO_X87_FLAGGED_BINARY(divide, "fdiv")
 #undef VORTANO_X87_FLAGGED_BINARY
 
 inline Step square_root(long double x) {
-  Step s;
-  asm volatile(VORTANO_X87_CLEAR_STALE_FAULTS
-               "fsqrt\n\t"
-               "fnstsw %%ax"
-               : "=t"(s.value), "=&a"(s.status)
-               : "0"(x), [faults] "i"(faults)
-               : "cc");
-  return s;
+  return flagged<Step>([x] {
+    Step s;
+    asm volatile(
+        "fsqrt\n\t"
+        "fnstsw %%ax"
+        : "=t"(s.value), "=a"(s.status)
+        : "0"(x));
+    return s;
+  });
 }
 
 struct SingleStep {
@@ -104,17 +112,17 @@ struct SingleStep {
 
 // Rounds to single in the current rounding mode.
 inline SingleStep store_single(long double x) {
-  SingleStep s;
-  asm volatile(VORTANO_X87_CLEAR_STALE_FAULTS
-               "fstps %0\n\t"
-               "fnstsw %%ax"
-               : "=m"(s.value), "=&a"(s.status)
-               : "t"(x), [faults] "i"(faults)
-               : "st", "cc");
-  return s;
+  return flagged<SingleStep>([x] {
+    SingleStep s;
+    asm volatile(
+        "fstps %0\n\t"
+        "fnstsw %%ax"
+        : "=m"(s.value), "=a"(s.status)
+        : "t"(x)
+        : "st");
+    return s;
+  });
 }
-
-#undef VORTANO_X87_CLEAR_STALE_FAULTS
 
 // The steps of the functions below run with the flags unexamined.
 

@@ -189,6 +189,16 @@ TEST_F(LineEditorTest, CursorShowsOnlyWhileAKeyIsAwaitedInTheShapeOfTheMode) {
   }
 }
 
+// A redirected input is typed ahead all along: written before every key,
+// standard output would cost a write per line.
+TEST_F(LineEditorTest, StandardOutputIsWrittenOnlyWhenTheEditorWouldWait) {
+  EXPECT_EQ(edit({"12", enter}), "12");
+  EXPECT_EQ(os.flushes(), 0);
+  EXPECT_EQ(keyboard.updates_before_wait, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(edit({pause, "3", "4", pause, enter}), "34");
+  EXPECT_EQ(os.flushes(), 2);
+}
+
 TEST_F(LineEditorTest, DrawsFromTheOutputPositionInTheCurrentColours) {
   console.print_text("Lunghezza");
   EXPECT_EQ(edit({"12", home, ins, "3", enter}), "312");

@@ -1,5 +1,6 @@
 #include "platform/posix_os.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <termios.h>
@@ -78,6 +79,42 @@ TEST(PosixOs, OutputIsHeldUntilFlushedThenDeliveredWhole) {
   }
   EXPECT_EQ(received.size(), sent.size());
   EXPECT_TRUE(received == sent);
+}
+
+// Short pieces are copied by size classes of their own.
+TEST(PosixOs, PiecesOfEverySizeArriveWholeAndInOrder) {
+  Pipe pipe;
+  std::string sent;
+  {
+    PosixOs os(pipe.writer(), pipe.writer());
+    for (std::size_t size = 0; size <= 70; ++size) {
+      std::string piece;
+      for (std::size_t i = 0; i < size; ++i)
+        piece.push_back(static_cast<char>('a' + (size + i) % 26));
+      os.write_stdout(piece);
+      sent += piece;
+    }
+  }
+  pipe.close_writer();
+  std::string received(sent.size() + 1, '\0');
+  const ssize_t count = ::read(pipe.reader(), received.data(), received.size());
+  ASSERT_EQ(count, static_cast<ssize_t>(sent.size()));
+  received.resize(sent.size());
+  EXPECT_EQ(received, sent);
+}
+
+// A run whose input never makes it wait holds a bounded amount of output.
+TEST(PosixOs, LongOutputWithoutAFlushReachesTheDescriptorInPieces) {
+  Pipe pipe;
+  ASSERT_GT(::fcntl(pipe.writer(), F_SETPIPE_SZ, 1 << 20), 0);
+  ASSERT_EQ(::fcntl(pipe.reader(), F_SETFL, O_NONBLOCK), 0);
+  PosixOs os(pipe.writer(), pipe.writer());
+  const std::string line(1000, 'x');
+  for (int i = 0; i < 200; ++i) os.write_stdout(line);
+  std::string arrived(1 << 20, '\0');
+  const ssize_t count = ::read(pipe.reader(), arrived.data(), arrived.size());
+  EXPECT_GE(count, 16'000);
+  EXPECT_LT(count, 200'000);
 }
 
 TEST(PosixOs, TheConsoleIsATerminal) {

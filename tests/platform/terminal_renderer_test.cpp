@@ -131,6 +131,17 @@ TEST_P(RendererOnTerminal, ShowsTheModelAfterEveryUpdate) {
       } else if (kind < 8) {
         rig.renderer.scroll_up(1, pick(1, 4) == 1 ? 25 : 24,
                                static_cast<std::uint8_t>(pick(0, 255)));
+      } else if (kind == 8 && pick(0, 3) == 0) {
+        // The window scrolls, is cleared and drawn again a few rows lower
+        // or higher than it was.
+        const CellGrid before = rig.renderer.model();
+        const auto attribute = static_cast<std::uint8_t>(pick(0, 255));
+        const int shift = pick(-3, 3);
+        rig.renderer.scroll_up(1, 24, attribute);
+        rig.renderer.blank_rows(1, 24, attribute);
+        for (int row = std::max(1, 1 + shift); row <= std::min(24, 24 + shift); ++row) {
+          rig.renderer.write_cells(row, 1, before.row(row - shift));
+        }
       } else if (kind == 8) {
         const int top = pick(1, 25);
         rig.renderer.blank_rows(top, pick(top, 25), static_cast<std::uint8_t>(pick(0, 255)));
@@ -287,6 +298,38 @@ TEST_F(Renderer, ScrollingMovesTheTerminalsRows) {
   EXPECT_EQ(out.find("Resistenza"), std::string::npos);  // moved, not drawn again
   rig.expect_shows_model();
   EXPECT_EQ(rig.screen.row_text(1).substr(0, 30), "Resistenza di radiazione row 3");
+}
+
+// A screen cleared and drawn again a line lower than the terminal shows it:
+// the terminal's rows move down instead of being drawn again.
+TEST(RendererAlignment, RowsDrawnAgainLowerMoveDown) {
+  Rig rig(80, 25, {false, true});
+  rig.renderer.set_text_mode(80, 25);
+  for (int row = 1; row <= 24; ++row) {
+    rig.renderer.write_cells(row, 1, text("Capacita row " + std::to_string(row), 0x06));
+  }
+  rig.update();
+  const CellGrid before = rig.renderer.model();
+  rig.renderer.scroll_up(1, 24, 0x06);
+  rig.renderer.blank_rows(1, 24, 0x06);
+  for (int row = 2; row <= 24; ++row) rig.renderer.write_cells(row, 1, before.row(row - 1));
+  const std::string out = rig.update();
+  EXPECT_NE(out.find("\x1bM"), std::string::npos);
+  EXPECT_EQ(out.find("Capacita"), std::string::npos);
+  rig.expect_shows_model();
+}
+
+// On a terminal showing the user's text, a screen blank from some point to
+// its end is erased with one sequence, not row by row.
+TEST(RendererErasing, TheBlankRestOfTheScreenIsErasedAtOnce) {
+  Rig rig(80, 25, {false, true});
+  rig.renderer.blank_rows(1, 25, 0x07);
+  rig.renderer.write_cells(1, 1, text("VORTANO", 0x03));
+  rig.renderer.write_cells(3, 5, text("Lunghezza", 0x02));
+  const std::string out = rig.update();
+  rig.expect_shows_model();
+  EXPECT_NE(out.find("\x1b[J"), std::string::npos);
+  EXPECT_LT(out.size(), 60u);  // erased row by row, over 150
 }
 
 TEST(RendererSmallTerminal, DrawsOnlyWhatFits) {

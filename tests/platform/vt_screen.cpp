@@ -59,6 +59,11 @@ void VtScreen::feed(std::string_view bytes) {
   while (!bytes.empty()) {
     const auto byte = static_cast<unsigned char>(bytes.front());
     if (byte == 0x1b) {
+      if (bytes.size() >= 2 && bytes[1] == 'M') {
+        reverse_index();
+        bytes.remove_prefix(2);
+        continue;
+      }
       if (bytes.size() < 2 || bytes[1] != '[') {
         faults_.push_back("escape without CSI");
         return;
@@ -135,8 +140,13 @@ void VtScreen::sequence(std::string_view parameters, char final_byte) {
       erase(row_, column_, columns_);
       return;
     case 'J':
-      if (parameters != "2") break;
-      for (int row = 1; row <= rows_; ++row) erase(row, 1, columns_);
+      if (parameters == "2") {
+        for (int row = 1; row <= rows_; ++row) erase(row, 1, columns_);
+        return;
+      }
+      if (!parameters.empty() && parameters != "0") break;
+      erase(row_, column_, columns_);
+      for (int row = row_ + 1; row <= rows_; ++row) erase(row, 1, columns_);
       return;
     case 'm':
       select_graphic_rendition(parameters);
@@ -213,6 +223,20 @@ void VtScreen::line_feed() {
     for (int column = 1; column <= columns_; ++column) cell(row, column) = at(row + 1, column);
   }
   erase(bottom_margin_, 1, columns_);
+}
+
+// At the top margin the rows down to the bottom margin move down one, and a
+// blank row comes in at the top; elsewhere the cursor moves up.
+void VtScreen::reverse_index() {
+  wrap_pending_ = false;
+  if (row_ != top_margin_) {
+    row_ = std::max(row_ - 1, 1);
+    return;
+  }
+  for (int row = bottom_margin_; row > top_margin_; --row) {
+    for (int column = 1; column <= columns_; ++column) cell(row, column) = at(row - 1, column);
+  }
+  erase(top_margin_, 1, columns_);
 }
 
 void VtScreen::erase(int row, int first_column, int last_column) {

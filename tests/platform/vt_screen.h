@@ -48,6 +48,7 @@ class VtScreen {
   void select_graphic_rendition(std::string_view parameters);
   void put(std::string glyph);
   void line_feed();
+  void reverse_index();
   void erase(int row, int first_column, int last_column);
 
   int columns_;

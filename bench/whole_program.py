@@ -1,0 +1,457 @@
+#!/usr/bin/env python3
+"""Whole-program measurements of a vortano build, each against its goal.
+
+usage: whole_program.py BUILD_DIR
+
+Every figure is a ratio to something measured in the same run, or a count
+that does not depend on the machine's load:
+  1. batch throughput: a redirected run of 100,000 repeat passes against cat
+     moving the very same output bytes through the same kind of pipe;
+  2. instructions per repeat pass, counted by callgrind;
+  3. bytes sent to a pseudo-terminal for the worked example against the
+     visible characters on its screens, and bytes per echoed keystroke;
+  4. start-up time against /bin/true, and the maximum resident memory.
+"""
+
+import fcntl
+import os
+import pty
+import re
+import select
+import shutil
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+ENTRIES = ["3", "22", "14.2", "100", "1"]
+REPEAT_FREQUENCY = "7.1"
+CRLF = "\r\n"
+
+
+def session_input(passes):
+    """The five entries, then "s" and a frequency for each repeat pass, then "n"."""
+    lines = list(ENTRIES)
+    for i in range(passes):
+        lines.append("s")
+        lines.append("%.1f" % (14.0 + (i % 20) / 10))
+    lines.append("n")
+    return (CRLF.join(lines) + CRLF).encode()
+
+
+def write_file(directory, name, data):
+    path = os.path.join(directory, name)
+    with open(path, "wb") as f:
+        f.write(data)
+    return path
+
+
+def spawn(argv, stdin_fd, stdout_fd):
+    actions = [
+        (os.POSIX_SPAWN_DUP2, stdin_fd, 0),
+        (os.POSIX_SPAWN_DUP2, stdout_fd, 1),
+        (os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0),
+    ]
+    return os.posix_spawnp(argv[0], argv, os.environ, file_actions=actions)
+
+
+# 1. Batch throughput ---------------------------------------------------------
+
+
+def timed_through_pipe(argv, stdin_path):
+    """Seconds from the spawn until `cat` on the other end of a pipe has read
+    every byte into /dev/null and both have ended."""
+    with open(stdin_path, "rb") as source, open(os.devnull, "wb") as sink:
+        read_end, write_end = os.pipe()
+        start = time.perf_counter()
+        reader = spawn(["cat"], read_end, sink.fileno())
+        writer = spawn(argv, source.fileno(), write_end)
+        os.close(read_end)
+        os.close(write_end)
+        _, writer_status = os.waitpid(writer, 0)
+        _, reader_status = os.waitpid(reader, 0)
+        seconds = time.perf_counter() - start
+    assert writer_status == 0 and reader_status == 0
+    return seconds
+
+
+def batch_throughput(exe, work, rounds=5):
+    input_path = write_file(work, "batch.in", session_input(100_000))
+    output_path = os.path.join(work, "batch.out")
+    with open(input_path, "rb") as source, open(output_path, "wb") as sink:
+        subprocess.run([exe], stdin=source, stdout=sink, check=True)
+    size = os.path.getsize(output_path)
+    ours, cats = [], []
+    for _ in range(rounds):
+        ours.append(timed_through_pipe([exe], input_path))
+        cats.append(timed_through_pipe(["cat"], output_path))
+    return statistics.median(ours), statistics.median(cats), size
+
+
+# 2. Instructions per repeat pass ---------------------------------------------
+
+
+def callgrind_total(driver, work, passes):
+    input_path = write_file(work, "passes-%d.in" % passes, session_input(passes))
+    profile = os.path.join(work, "callgrind-%d.out" % passes)
+    with open(input_path, "rb") as source:
+        subprocess.run(
+            ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + profile, driver],
+            stdin=source, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    with open(profile) as f:
+        for line in f:
+            if line.startswith(("summary:", "totals:")):
+                return int(line.split()[1]), profile
+    raise RuntimeError("no total in " + profile)
+
+
+def top_functions(profile, count=15):
+    text = subprocess.run(["callgrind_annotate", profile], capture_output=True, text=True,
+                          check=True).stdout
+    lines = text.splitlines()
+    start = next(i for i, line in enumerate(lines) if "file:function" in line) + 2
+    rows = []
+    for line in lines[start:]:
+        if not line.strip():
+            break
+        # Shorter names: no "???:" for files without line tables, no object file.
+        rows.append(re.sub(r" \[[^\]]*\]$", "", line).replace("???:", ""))
+        if len(rows) == count:
+            break
+    return rows
+
+
+def instructions_per_pass(driver, work):
+    few, _ = callgrind_total(driver, work, 200)
+    many, profile = callgrind_total(driver, work, 1200)
+    return (many - few) / 1000, top_functions(profile)
+
+
+# 3. Terminal rendering -------------------------------------------------------
+
+
+class Screen:
+    """Just enough of an xterm to know which cells the bytes draw."""
+
+    def __init__(self, columns=80, rows=25):
+        self.columns, self.rows = columns, rows
+        self.cells = [[(" ", None, None)] * columns for _ in range(rows)]
+        self.row = self.column = 0
+        self.wrap_pending = False
+        self.top, self.bottom = 0, rows - 1
+        self.foreground = self.background = None
+        self.changed = 0  # non-blank glyphs that changed a cell
+        self.pending = b""
+        self.unknown = set()
+
+    def blank(self):
+        return (" ", None, self.background)
+
+    def feed(self, data):
+        text = (self.pending + data).decode("utf-8", errors="surrogateescape")
+        self.pending = b""
+        i = 0
+        while i < len(text):
+            c = text[i]
+            if c == "\x1b" and text.startswith("\x1bM", i):
+                self.reverse_index()
+                i += 2
+                continue
+            if c == "\x1b":
+                match = re.compile(r"\x1b\[([0-9;?]*)( ?)([@-~])").match(text, i)
+                if not match:
+                    if len(text) - i < 16:
+                        self.pending = text[i:].encode("utf-8", errors="surrogateescape")
+                        return
+                    self.unknown.add(repr(text[i:i + 4]))
+                    i += 1
+                    continue
+                self.sequence(match.group(1), match.group(2) + match.group(3))
+                i = match.end()
+                continue
+            if c == "\r":
+                self.column, self.wrap_pending = 0, False
+            elif c == "\n":
+                self.line_feed()
+            elif c == "\a":
+                pass
+            elif c == "\b":
+                self.column, self.wrap_pending = max(self.column - 1, 0), False
+            elif ord(c) < 32:
+                self.unknown.add(repr(c))
+            else:
+                self.put(c)
+            i += 1
+
+    def visible(self):
+        """The non-blank cells the screen shows."""
+        return sum(1 for line in self.cells for cell in line if cell[0] not in (" ", "\u00a0"))
+
+    def put(self, glyph):
+        if self.wrap_pending:
+            self.column, self.wrap_pending = 0, False
+            self.line_feed()
+        cell = (glyph, self.foreground, self.background)
+        if glyph not in (" ", "\u00a0") and self.cells[self.row][self.column] != cell:
+            self.changed += 1
+        self.cells[self.row][self.column] = cell
+        if self.column == self.columns - 1:
+            self.wrap_pending = True
+        else:
+            self.column += 1
+
+    def reverse_index(self):
+        self.wrap_pending = False
+        if self.row == self.top:
+            del self.cells[self.bottom]
+            self.cells.insert(self.top, [self.blank()] * self.columns)
+        elif self.row > 0:
+            self.row -= 1
+
+    def line_feed(self):
+        if self.row == self.bottom:
+            del self.cells[self.top]
+            self.cells.insert(self.bottom, [self.blank()] * self.columns)
+        elif self.row < self.rows - 1:
+            self.row += 1
+
+    def sequence(self, parameters, final):
+        numbers = [int(p) if p.isdigit() else 0 for p in parameters.lstrip("?").split(";")]
+        first = numbers[0] if numbers else 0
+        count = max(first, 1)
+        if final in "HABCDGd":
+            self.wrap_pending = False
+        if final == "H":
+            row = numbers[0] if numbers and numbers[0] else 1
+            column = numbers[1] if len(numbers) > 1 and numbers[1] else 1
+            self.row, self.column = min(row, self.rows) - 1, min(column, self.columns) - 1
+        elif final == "A":
+            self.row = max(self.row - count, 0)
+        elif final == "B":
+            self.row = min(self.row + count, self.rows - 1)
+        elif final == "C":
+            self.column = min(self.column + count, self.columns - 1)
+        elif final == "D":
+            self.column = max(self.column - count, 0)
+        elif final == "G":
+            self.column = min(count, self.columns) - 1
+        elif final == "d":
+            self.row = min(count, self.rows) - 1
+        elif final == "J" and first == 2:
+            self.cells = [[self.blank()] * self.columns for _ in range(self.rows)]
+        elif final == "J" and first == 0:
+            for x in range(self.column, self.columns):
+                self.cells[self.row][x] = self.blank()
+            for y in range(self.row + 1, self.rows):
+                self.cells[y] = [self.blank()] * self.columns
+        elif final == "K" and first == 0:
+            for x in range(self.column, self.columns):
+                self.cells[self.row][x] = self.blank()
+        elif final == "X":
+            for x in range(self.column, min(self.column + count, self.columns)):
+                self.cells[self.row][x] = self.blank()
+        elif final == "m":
+            self.graphic_rendition(numbers if parameters else [0])
+        elif final == "r":
+            top = numbers[0] if numbers and numbers[0] else 1
+            bottom = numbers[1] if len(numbers) > 1 and numbers[1] else self.rows
+            self.top, self.bottom = top - 1, bottom - 1
+            self.row = self.column = 0
+        elif final in ("h", "l", " q", "n"):
+            pass
+        else:
+            self.unknown.add("CSI %s%s" % (parameters, final))
+
+    def graphic_rendition(self, numbers):
+        i = 0
+        while i < len(numbers):
+            n = numbers[i]
+            if n == 0:
+                self.foreground = self.background = None
+            elif 30 <= n <= 37 or 90 <= n <= 97:
+                self.foreground = n
+            elif 40 <= n <= 47:
+                self.background = n
+            elif n in (38, 48) and i + 1 < len(numbers) and numbers[i + 1] == 2:
+                colour = tuple(numbers[i + 2:i + 5])
+                if n == 38:
+                    self.foreground = colour
+                else:
+                    self.background = colour
+                i += 4
+            i += 1
+
+
+class Terminal:
+    """The program on a pseudo-terminal of 80 x 25, as a user's terminal runs it."""
+
+    def __init__(self, exe):
+        self.screen = Screen()
+        self.bytes = 0
+        self.log = []
+        self.pid, self.master = pty.fork()
+        if self.pid == 0:
+            fcntl.ioctl(1, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+            env = dict(os.environ, TERM="xterm-256color")
+            env.pop("COLORTERM", None)
+            os.execve(exe, [exe], env)
+
+    def read_until_quiet(self, quiet=0.05, longest=5.0):
+        """Reads what the program sends until it has been silent for `quiet` seconds."""
+        received = 0
+        deadline = time.monotonic() + longest
+        while time.monotonic() < deadline:
+            ready, _, _ = select.select([self.master], [], [], quiet)
+            if not ready:
+                if received:
+                    break
+                continue
+            try:
+                data = os.read(self.master, 65536)
+            except OSError:  # the program ended and the terminal hung up
+                break
+            if not data:
+                break
+            received += len(data)
+            if b"\x1b[6n" in data:
+                os.write(self.master, b"\x1b[1;1R")  # the cursor position report
+            self.screen.feed(data)
+            self.log.append(data)
+        self.bytes += received
+        return received
+
+    def type_line(self, text, echoes, screens=None):
+        """Types text key by key, then Enter; `screens` gets the visible
+        characters of the screen as it stood before the Enter."""
+        for key in text:
+            os.write(self.master, key.encode())
+            echoes.append(self.read_until_quiet())
+        if screens is not None:
+            screens.append(self.screen.visible())
+        os.write(self.master, b"\r")
+        self.read_until_quiet()
+
+    def finish(self):
+        self.read_until_quiet(longest=2.0)
+        os.close(self.master)
+        _, status = os.waitpid(self.pid, 0)
+        return status
+
+
+def terminal_session(exe):
+    """The worked example. Its three screens are the entry screen as the last
+    entry is typed, the first results screen as the repeat frequency is
+    typed below it, and the second results screen at the end; their visible
+    characters are those the session draws, whether sent or kept."""
+    terminal = Terminal(exe)
+    terminal.read_until_quiet(quiet=0.3)  # the entry screen and the first prompt
+    echoes, screens = [], []
+    for entry in ENTRIES[:-1]:
+        terminal.type_line(entry, echoes)
+    terminal.type_line(ENTRIES[-1], echoes, screens)
+    terminal.type_line("s", echoes)
+    terminal.type_line(REPEAT_FREQUENCY, echoes, screens)
+    terminal.type_line("n", echoes)
+    status = terminal.finish()
+    screens.append(terminal.screen.visible())
+    if terminal.screen.unknown:
+        print("note: the terminal met", sorted(terminal.screen.unknown), file=sys.stderr)
+    return terminal.bytes, screens, terminal.screen.changed, echoes, status
+
+
+# 4. Start-up -----------------------------------------------------------------
+
+
+def measured_run(helper, argv):
+    """Seconds, peak memory in KiB, the helper's own peak and the exit status."""
+    fields = subprocess.run([helper, os.devnull, os.devnull] + argv, capture_output=True,
+                            text=True, check=True).stdout.split()
+    nanoseconds, rss, helper_rss, status = map(int, fields)
+    return nanoseconds / 1e9, rss, helper_rss, status
+
+
+def start_up(exe, helper, repetitions=300):
+    """A redirected run on an empty input: the entry screen, then error 62."""
+    ours, trues, resident, floor = [], [], 0, 0
+    for _ in range(repetitions):
+        seconds, rss, helper_rss, status = measured_run(helper, [exe])
+        assert status == 0, "the start-up run ended with status %d" % status
+        ours.append(seconds)
+        resident, floor = max(resident, rss), max(floor, helper_rss)
+        seconds, _, _, _ = measured_run(helper, ["/bin/true"])
+        trues.append(seconds)
+    return statistics.median(ours), statistics.median(trues), resident, floor
+
+
+# The table -------------------------------------------------------------------
+
+
+def row(name, value, goal_text, met):
+    print("%-58s %14s  %-12s %s" % (name, value, goal_text, "met" if met else "MISSED"))
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    build = sys.argv[1]
+    exe = os.path.abspath(os.path.join(build, "vortano"))
+    driver = os.path.abspath(os.path.join(build, "bench", "vortano_for_valgrind"))
+    helper = os.path.abspath(os.path.join(build, "bench", "measure_run"))
+    missed = 0
+    with tempfile.TemporaryDirectory(prefix="vortano-bench-") as work:
+        ours, cat, size = batch_throughput(exe, work)
+        terminal_bytes, screens, changed, echoes, status = terminal_session(exe)
+        started, true, resident, floor = start_up(exe, helper)
+        counted = None
+        if shutil.which("valgrind") and os.path.exists(driver):
+            counted, top = instructions_per_pass(driver, work)
+
+    print()
+    print("Whole program (median of alternating runs; ratios taken in this run)")
+    print("%-58s %14s  %-12s %s" % ("figure", "measured", "goal", ""))
+    figures = [
+        ("batch: 100,000 repeat passes, %.1f MB, against cat" % (size / 1e6),
+         "%.2f x" % (ours / cat), "<= 3 x", ours / cat <= 3,
+         "  (%.3f s against %.3f s)" % (ours, cat)),
+    ]
+    if counted is not None:
+        figures.append(("instructions per repeat pass (callgrind)", "%.0f" % counted,
+                        "<= 40,000", counted <= 40_000, ""))
+    per_key = sum(echoes) / len(echoes)
+    figures += [
+        ("terminal: bytes for the worked example / visible characters",
+         "%.3f" % (terminal_bytes / sum(screens)), "<= 1.3",
+         terminal_bytes / sum(screens) <= 1.3,
+         "  (%d bytes; %s visible characters on the three screens; %d cells changed to one)"
+         % (terminal_bytes, " + ".join(map(str, screens)), changed)),
+        ("terminal: bytes per echoed keystroke", "%.2f" % per_key, "<= 12", per_key <= 12,
+         "  (%d keystrokes: %s)" % (len(echoes), " ".join(map(str, echoes)))),
+        ("start-up: redirected run to the entry screen, against /bin/true",
+         "%.2f x" % (started / true), "<= 3 x", started / true <= 3,
+         "  (%.0f us against %.0f us)" % (started * 1e6, true * 1e6)),
+        ("start-up: maximum resident memory", "%.0f KiB" % resident, "<= 4096 KiB",
+         resident <= 4096, "  (measured from a process of %d KiB)" % floor),
+    ]
+    for name, value, goal, met, detail in figures:
+        row(name, value, goal, met)
+        if detail:
+            print(detail)
+        missed += 0 if met else 1
+    if os.waitstatus_to_exitcode(status) != 0:
+        print("the terminal session ended with status %d" % os.waitstatus_to_exitcode(status))
+    if counted is None:
+        print("instructions per repeat pass: not counted (valgrind or %s missing)" % driver)
+    else:
+        print()
+        print("callgrind, 1,200 repeat passes, the functions that execute the most instructions:")
+        for line in top:
+            print("  " + line)
+    print()
+    print("%d of %d goals met" % (len(figures) - missed, len(figures)))
+
+
+if __name__ == "__main__":
+    main()
