@@ -31,7 +31,6 @@ void BM_PlainMultiply(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainMultiply);
 
-// The same operands every time: the result is found again.
 void BM_Power(benchmark::State& state) {
   init_float_environment();
   const Extended base = Extended(14.2f);
@@ -42,7 +41,7 @@ void BM_Power(benchmark::State& state) {
 }
 BENCHMARK(BM_Power);
 
-// More bases than results are kept: every one is computed.
+// A base that changes at each call.
 void BM_PowerComputed(benchmark::State& state) {
   init_float_environment();
   const Extended exponent = Extended(4.0f);

@@ -1,8 +1,6 @@
 // power and natural_log: computed with the x87 logarithm and two-power
 // instructions under settings of their own, and a fault recorded while they
 // compute becomes a RunError only once the caller's settings are back.
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -93,85 +91,6 @@ Extended run_function(Body body) {
   return Extended::from_long_double(result.value);
 }
 
-// The calculator takes the same powers and logarithms again and again: ten
-// to the -8th, -4th and 6th and ln 10 twice a pass, and the squares and the
-// logarithm of the entries kept from pass to pass. A result depends on the
-// operands alone, each function computing under settings of its own, so the
-// latest results are kept and found again instead of waiting out the x87
-// steps, some hundred nanoseconds each time.
-enum class Function : std::uint8_t { power, natural_log };
-
-struct Operands {
-  Function function;
-  std::uint16_t x_sign_exponent;
-  std::uint16_t y_sign_exponent;
-  std::uint64_t x_significand;
-  std::uint64_t y_significand;
-  friend bool operator==(const Operands&, const Operands&) = default;
-};
-
-// The bits of each operand, padding left out.
-Operands operands_of(Function function, long double x, long double y) {
-  Operands operands{function, 0, 0, 0, 0};
-  std::memcpy(&operands.x_significand, &x, sizeof operands.x_significand);
-  std::memcpy(&operands.x_sign_exponent,
-              reinterpret_cast<const unsigned char*>(&x) + sizeof operands.x_significand,
-              sizeof operands.x_sign_exponent);
-  std::memcpy(&operands.y_significand, &y, sizeof operands.y_significand);
-  std::memcpy(&operands.y_sign_exponent,
-              reinterpret_cast<const unsigned char*>(&y) + sizeof operands.y_significand,
-              sizeof operands.y_sign_exponent);
-  return operands;
-}
-
-class RecentResults {
- public:
-  const long double* find(const Operands& operands) {
-    for (Entry& entry : entries_) {
-      if (entry.last_use != 0 && entry.operands == operands) {
-        entry.last_use = ++uses_;
-        return &entry.result;
-      }
-    }
-    return nullptr;
-  }
-
-  // In place of the result used longest ago.
-  void keep(const Operands& operands, long double result) {
-    Entry& oldest =
-        *std::min_element(entries_.begin(), entries_.end(),
-                          [](const Entry& a, const Entry& b) { return a.last_use < b.last_use; });
-    oldest = Entry{operands, result, ++uses_};
-  }
-
- private:
-  struct Entry {
-    Operands operands;
-    long double result;
-    std::uint64_t last_use;  // 0: empty
-  };
-  std::array<Entry, 16> entries_{};
-  std::uint64_t uses_ = 0;
-};
-
-RecentResults recent_results;
-
-// Only results without a fault are kept. Finding one moves the code location
-// on as computing it does and leaves no trapped kind pending; the masked
-// flags, sticky and never examined, stay as they were, since clearing them
-// costs more than finding the result.
-template <typename Compute>
-Extended known_or_computed(const Operands& operands, Compute compute) {
-  if (const long double* known = recent_results.find(operands)) {
-    if ((x87::status_word() & x87::faults) != 0) x87::clear_flags();
-    next_code_operation();
-    return Extended::from_long_double(*known);
-  }
-  const Extended result = compute();
-  recent_results.keep(operands, result.value());
-  return result;
-}
-
 // Beyond this |t| no extended result but zero or infinity exists.
 constexpr long double two_power_limit = 32767.5L;
 
@@ -228,40 +147,33 @@ FunctionResult special_power(const Operand& x, const Operand& y) {
 }  // namespace
 
 Extended power(Extended base, Extended exponent) {
-  const long double x = base.value();
-  const long double y = exponent.value();
-  return known_or_computed(operands_of(Function::power, x, y), [x, y] {
-    return run_function([x, y]() -> FunctionResult {
-      const Operand bx = classify(x);
-      const Operand by = classify(y);
-      if (bx.number_class != NumberClass::finite || by.number_class != NumberClass::finite) {
-        return special_power(bx, by);
-      }
-      if (bx.negative) return power_of_negative(x, by, y);
-      return two_power(x87::y_log2_x(y, x), false);
-    });
+  return run_function([x = base.value(), y = exponent.value()]() -> FunctionResult {
+    const Operand bx = classify(x);
+    const Operand by = classify(y);
+    if (bx.number_class != NumberClass::finite || by.number_class != NumberClass::finite) {
+      return special_power(bx, by);
+    }
+    if (bx.negative) return power_of_negative(x, by, y);
+    return two_power(x87::y_log2_x(y, x), false);
   });
 }
 
-Extended natural_log(Extended argument) {
-  const long double x = argument.value();
-  return known_or_computed(operands_of(Function::natural_log, x, 0.0L), [x] {
-    return run_function([x]() -> FunctionResult {
-      const Operand operand = classify(x);
-      switch (operand.number_class) {
-        case NumberClass::zero:
-          return {positive_infinity, FunctionFault::singularity};
-        case NumberClass::infinite:
-          if (operand.negative) break;
-          return {positive_infinity, FunctionFault::overflow};
-        case NumberClass::finite:
-          if (operand.negative) break;
-          return {x87::y_log2_x(x87::ln2(), x), FunctionFault::none};
-        case NumberClass::nan:
-          break;
-      }
-      return {0.0L, FunctionFault::domain};
-    });
+Extended natural_log(Extended x) {
+  return run_function([x = x.value()]() -> FunctionResult {
+    const Operand operand = classify(x);
+    switch (operand.number_class) {
+      case NumberClass::zero:
+        return {positive_infinity, FunctionFault::singularity};
+      case NumberClass::infinite:
+        if (operand.negative) break;
+        return {positive_infinity, FunctionFault::overflow};
+      case NumberClass::finite:
+        if (operand.negative) break;
+        return {x87::y_log2_x(x87::ln2(), x), FunctionFault::none};
+      case NumberClass::nan:
+        break;
+    }
+    return {0.0L, FunctionFault::domain};
   });
 }
 

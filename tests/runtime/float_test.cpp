@@ -327,48 +327,6 @@ long double two_power_path(long double x, long double y) {
   return x87::scale(r, n);
 }
 
-// Results are kept and found again: a function called again with the same
-// operands gives the bits the instructions give, moves the code location on
-// as computing did and leaves no fault flag pending, whatever came in
-// between; operands that differ in one bit, or in the function, are told
-// apart.
-TEST_F(FloatTest, ResultsFoundAgainAreTheResultsComputed) {
-  const long double after_ten = std::nextafter(10.0L, 11.0L);
-  const auto ln = [](long double x) { return x87::y_log2_x(x87::ln2(), x); };
-  struct Call {
-    const char* what;
-    long double base;
-    long double exponent;  // NaN: the natural logarithm of the base
-    long double expected;
-  };
-  const long double log = std::numeric_limits<long double>::quiet_NaN();
-  const Call calls[] = {
-      {"10^-8", 10, -8, two_power_path(10, -8)},
-      {"10^8", 10, 8, two_power_path(10, 8)},
-      {"-10^3", -10, 3, -two_power_path(10, 3)},
-      {"10^0", 10, 0, 1},
-      {"ln 10", 10, log, ln(10)},
-      {"next after 10, ^-8", after_ten, -8, two_power_path(after_ten, -8)},
-      {"ln of the next after 10", after_ten, log, ln(after_ten)},
-  };
-  const auto call = [](const Call& c) {
-    return std::isnan(c.exponent) ? natural_log(ext(c.base)) : power(ext(c.base), ext(c.exponent));
-  };
-  for (int round = 0; round < 3; ++round) {
-    for (const Call& c : calls) {
-      (void)x87::divide(1.0L, 0.0L);  // leaves a fault flag behind
-      enter_code_step(0x0240);
-      EXPECT_TRUE(same_extended(c.expected, call(c).value())) << c.what << ", round " << round;
-      EXPECT_EQ(current_code_location().offset, 0x0243) << c.what;
-      EXPECT_EQ(x87::status_word() & x87::faults, 0) << c.what;
-    }
-    // More operands than are kept, so that some are computed again.
-    if (round == 1) {
-      for (int i = 1; i <= 40; ++i) (void)power(Extended(static_cast<float>(i)), 0.5f);
-    }
-  }
-}
-
 TEST_F(FloatTest, PowersOfTenAreComputedAtEachCall) {
   const std::array<long double, 3> exponents = {-8, -4, 6};
   const std::array<long double, 3> exact = {1e-8L, 1e-4L, 1e6L};
