@@ -73,11 +73,14 @@ std::uint16_t function_control_word(std::uint16_t saved) {
 // then no flag pending, the caller's settings back, and the fault raised.
 template <typename Body>
 Extended run_function(Body body) {
+  // Loading the control word stalls the unit; under the run's own settings
+  // the function's word is the same one, and nothing needs loading.
   const std::uint16_t saved = x87::control_word();
-  x87::set_control_word(function_control_word(saved));
+  const std::uint16_t own = function_control_word(saved);
+  if (own != saved) x87::set_control_word(own);
   const FunctionResult result = body();
   x87::clear_flags();
-  x87::set_control_word(saved);
+  if (own != saved) x87::set_control_word(saved);
   next_code_operation();
   switch (result.fault) {
     case FunctionFault::domain:
