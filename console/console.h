@@ -79,6 +79,8 @@ class Console {
   void screen_char(std::uint8_t c);
   void make_room(std::size_t length);
   void write_item(std::string_view item);
+  // Out of line with its buffer of cells, so that redirected output stays short.
+  [[gnu::noinline]] void write_item_on_screen(std::string_view item);
   void scroll_window();
 
   platform::TextDisplay& display_;

@@ -218,8 +218,12 @@ void Console::make_room(std::size_t length) {
 void Console::write_item(std::string_view item) {
   if (output_to_stream()) {
     stream_text(item);
-    return;
+  } else {
+    write_item_on_screen(item);
   }
+}
+
+void Console::write_item_on_screen(std::string_view item) {
   const bool to_screen = !output_redirected_ || (editing_echo_ && !input_redirected_);
   const int room = state_.screen_columns - state_.cursor_column + 1;
   const bool one_run = to_screen && !item.empty() && static_cast<int>(item.size()) <= room &&
