@@ -78,7 +78,7 @@ def timed_through_pipe(argv, stdin_path):
     return seconds
 
 
-def batch_throughput(exe, work, rounds=5):
+def batch_throughput(exe, work, rounds=7):
     input_path = write_file(work, "batch.in", session_input(100_000))
     output_path = os.path.join(work, "batch.out")
     with open(input_path, "rb") as source, open(output_path, "wb") as sink:
@@ -88,7 +88,7 @@ def batch_throughput(exe, work, rounds=5):
     for _ in range(rounds):
         ours.append(timed_through_pipe([exe], input_path))
         cats.append(timed_through_pipe(["cat"], output_path))
-    return statistics.median(ours), statistics.median(cats), size
+    return statistics.median(ours), statistics.median(cats), min(ours) / min(cats), size
 
 
 # 2. Instructions per repeat pass ---------------------------------------------
@@ -402,7 +402,7 @@ def main():
     helper = os.path.abspath(os.path.join(build, "bench", "measure_run"))
     missed = 0
     with tempfile.TemporaryDirectory(prefix="vortano-bench-") as work:
-        ours, cat, size = batch_throughput(exe, work)
+        ours, cat, best_ratio, size = batch_throughput(exe, work)
         terminal_bytes, screens, changed, echoes, status = terminal_session(exe)
         started, true, resident, floor = start_up(exe, helper)
         counted = None
@@ -415,7 +415,7 @@ def main():
     figures = [
         ("batch: 100,000 repeat passes, %.1f MB, against cat" % (size / 1e6),
          "%.2f x" % (ours / cat), "<= 3 x", ours / cat <= 3,
-         "  (%.3f s against %.3f s)" % (ours, cat)),
+         "  (medians %.3f s against %.3f s; the fastest runs %.2f x)" % (ours, cat, best_ratio)),
     ]
     if counted is not None:
         figures.append(("instructions per repeat pass (callgrind)", "%.0f" % counted,

@@ -73,10 +73,14 @@ class Console {
   void activate();
   bool output_to_stream() const;
   void stream_text(std::string_view text);
+  // Out of line, so that a plain item's way stays short.
+  [[gnu::noinline]] void stream_with_controls(std::string_view text);
   void stream_byte(std::uint8_t c);
   void screen_char(std::uint8_t c);
   void make_room(std::size_t length);
   void write_item(std::string_view item);
+  // Out of line with its buffer of cells, so that redirected output stays short.
+  [[gnu::noinline]] void write_item_on_screen(std::string_view item);
   void scroll_window();
 
   platform::TextDisplay& display_;

@@ -16,7 +16,7 @@ namespace {
 // digits. All scalars: a struct of a few bytes built piece by piece and
 // copied whole stalls on the stack.
 struct Digits {
-  std::uint64_t value;
+  std::uint32_t value;  // below 10^7: the digits cost 32-bit arithmetic only
   int count;
   int exponent;
 };
@@ -25,7 +25,7 @@ Digits significant_digits(float magnitude) {
   if (magnitude == 0.0f) return {0, 1, 0};
   const SixteenDigits sixteen = sixteen_digits(magnitude);
   // The 8th digit rounds the first seven, half up.
-  std::uint64_t seven = sixteen.digits / 1'000'000'000;
+  auto seven = static_cast<std::uint32_t>(sixteen.digits / 1'000'000'000);
   int leading_exponent = sixteen.exponent;
   if (sixteen.digits / 100'000'000 % 10 >= 5 && ++seven == 10'000'000) {
     // 9999999 rounded up: one place higher.
@@ -53,7 +53,7 @@ class NumberText {
   }
   // The count digits of value, with a point after the first `whole` of them
   // when that leaves digits on both sides; written from the last digit back.
-  void put_digits(std::uint64_t value, int count, int whole) {
+  void put_digits(std::uint32_t value, int count, int whole) {
     const bool point = whole > 0 && whole < count;
     std::size_t at = size_ + static_cast<std::size_t>(count) + (point ? 1 : 0);
     size_ = at;
@@ -91,7 +91,7 @@ void put_scientific(NumberText& text, const Digits& d) {
   text.put(exponent < 0 ? '-' : '+');
   // At least two digits: 1E+07, 1.401298E-45.
   const int magnitude = std::abs(exponent);
-  text.put_digits(static_cast<std::uint64_t>(magnitude), magnitude >= 100 ? 3 : 2, 0);
+  text.put_digits(static_cast<std::uint32_t>(magnitude), magnitude >= 100 ? 3 : 2, 0);
 }
 
 }  // namespace

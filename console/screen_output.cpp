@@ -218,8 +218,12 @@ void Console::make_room(std::size_t length) {
 void Console::write_item(std::string_view item) {
   if (output_to_stream()) {
     stream_text(item);
-    return;
+  } else {
+    write_item_on_screen(item);
   }
+}
+
+void Console::write_item_on_screen(std::string_view item) {
   const bool to_screen = !output_redirected_ || (editing_echo_ && !input_redirected_);
   const int room = state_.screen_columns - state_.cursor_column + 1;
   const bool one_run = to_screen && !item.empty() && static_cast<int>(item.size()) <= room &&
@@ -282,21 +286,25 @@ void Console::put_char(std::uint8_t c) {
   }
 }
 
-// Redirected output of a whole item: its runs of plain bytes go to standard
-// output in one piece each.
+// Redirected output of a whole item: a plain item goes to standard output in
+// one piece.
 void Console::stream_text(std::string_view text) {
-  if (!may_hold_stream_control(text)) {
-    os_.write_stdout(text);
-    // The 8-bit counter wraps as it does byte by byte.
-    state_.stream_column = static_cast<std::uint8_t>(state_.stream_column + text.size());
+  if (may_hold_stream_control(text)) [[unlikely]] {
+    stream_with_controls(text);
     return;
   }
+  os_.write_stdout(text);
+  // The 8-bit counter wraps as it does byte by byte.
+  state_.stream_column = static_cast<std::uint8_t>(state_.stream_column + text.size());
+}
+
+// Its runs of plain bytes in one piece each, the control bytes one by one.
+void Console::stream_with_controls(std::string_view text) {
   for (;;) {
     const auto control = std::find_if(text.begin(), text.end(), is_stream_control);
     const auto run = static_cast<std::size_t>(control - text.begin());
     if (run > 0) {
       os_.write_stdout(text.substr(0, run));
-      // The 8-bit counter wraps as it does byte by byte.
       state_.stream_column = static_cast<std::uint8_t>(state_.stream_column + run);
     }
     if (control == text.end()) return;
