@@ -21,9 +21,11 @@ int main() {
     return report_start_up_failure(os, start_up_message::out_of_memory);
   }
   init_float_environment();
+#ifndef VORTANO_WITHOUT_FLOAT_SELF_TEST
   if (!float_environment_self_test()) {
     return fatal_stop(*host.os, stop_message::float_support_missing);
   }
+#endif
 
   Console console(*host.display, *host.os);
   LineInput input(console, *host.keyboard);
