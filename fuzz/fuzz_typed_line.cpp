@@ -31,7 +31,9 @@ void check_delimiter(std::string_view line, const ScannedItem<Value>& item) {
   }
 }
 
-void check_number(float value) { check(std::isfinite(value) && !(value == 0 && std::signbit(value))); }
+void check_number(float value) {
+  check(std::isfinite(value) && !(value == 0 && std::signbit(value)));
+}
 
 // Items one after another, as far as commas lead.
 void scan_items(std::string_view line, bool numbers) {

@@ -8,7 +8,9 @@ void MemoryKeyboard::type(std::string_view characters) {
   for (char c : characters) press(Key::of_character(static_cast<std::uint8_t>(c)));
 }
 
-bool MemoryKeyboard::key_waiting() { return !script_.empty() && !script_.front().pause; }
+bool MemoryKeyboard::key_waiting() {
+  return !script_.empty() && !script_.front().pause;
+}
 
 std::optional<Key> MemoryKeyboard::wait_key() {
   while (!script_.empty() && script_.front().pause) script_.pop_front();

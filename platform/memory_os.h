@@ -17,7 +17,10 @@ class MemoryOs final : public OsServices {
   bool stdout_is_console() override { return stdout_console_; }
   void write_stdout(std::string_view bytes) override { stdout_.append(bytes); }
   void flush_stdout() override { ++flushes_; }
-  void save_and_disable_break_checking() override { break_checking_ = false; saved_ = true; }
+  void save_and_disable_break_checking() override {
+    break_checking_ = false;
+    saved_ = true;
+  }
   void restore_break_checking() override {
     if (saved_) break_checking_ = true;
   }

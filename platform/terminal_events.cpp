@@ -23,8 +23,12 @@ std::vector<std::function<void()>>& continue_handlers() {
   return handlers;
 }
 
-void handle_winch(int) { note_resize(); }
-void handle_cont(int) { note_continue(); }
+void handle_winch(int) {
+  note_resize();
+}
+void handle_cont(int) {
+  note_continue();
+}
 
 void install(int signal_number, void (*handler)(int)) {
   struct sigaction action {};
@@ -42,10 +46,16 @@ void install_terminal_event_signals() {
   install(SIGCONT, handle_cont);
 }
 
-void note_resize() { resize_noted = 1; }
-void note_continue() { continue_noted = 1; }
+void note_resize() {
+  resize_noted = 1;
+}
+void note_continue() {
+  continue_noted = 1;
+}
 
-void on_resize(std::function<void()> handler) { resize_handlers().push_back(std::move(handler)); }
+void on_resize(std::function<void()> handler) {
+  resize_handlers().push_back(std::move(handler));
+}
 void on_continue(std::function<void()> handler) {
   continue_handlers().push_back(std::move(handler));
 }
@@ -65,7 +75,9 @@ bool service_terminal_events() {
   return serviced;
 }
 
-void set_display_terminal(int fd) { display_fd = fd; }
+void set_display_terminal(int fd) {
+  display_fd = fd;
+}
 
 void reset_display_terminal() {
   const int fd = display_fd;

@@ -6,8 +6,12 @@ void raise_run_error(int number) {
   throw RunError(static_cast<std::uint16_t>(number & 0xFF), current_code_location());
 }
 
-void end_program() { throw ProgramEndRequest{ProgramEndRequest::Kind::normal}; }
+void end_program() {
+  throw ProgramEndRequest{ProgramEndRequest::Kind::normal};
+}
 
-void end_on_break() { throw ProgramEndRequest{ProgramEndRequest::Kind::break_key}; }
+void end_on_break() {
+  throw ProgramEndRequest{ProgramEndRequest::Kind::break_key};
+}
 
 }  // namespace vortano

@@ -18,7 +18,8 @@ TEST(Cp437, GlyphSamples) {
       {178, "\u2593"}, {219, "\u2588"}, {224, "\u03B1"}, {255, "\u00A0"},
   };
   for (const Sample& sample : samples) {
-    EXPECT_EQ(code_page_437_utf8(static_cast<std::uint8_t>(sample.byte)), sample.utf8) << sample.byte;
+    EXPECT_EQ(code_page_437_utf8(static_cast<std::uint8_t>(sample.byte)), sample.utf8)
+        << sample.byte;
   }
 }
 
