@@ -72,6 +72,7 @@ class Console {
  private:
   void activate();
   bool output_to_stream() const;
+  bool output_to_screen() const;
   void stream_text(std::string_view text);
   // Out of line, so that a plain item's way stays short.
   [[gnu::noinline]] void stream_with_controls(std::string_view text);

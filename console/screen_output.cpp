@@ -224,7 +224,7 @@ void Console::write_item(std::string_view item) {
 }
 
 void Console::write_item_on_screen(std::string_view item) {
-  const bool to_screen = !output_redirected_ || (editing_echo_ && !input_redirected_);
+  const bool to_screen = output_to_screen();
   const int room = state_.screen_columns - state_.cursor_column + 1;
   const bool one_run = to_screen && !item.empty() && static_cast<int>(item.size()) <= room &&
                        std::none_of(item.begin(), item.end(),
@@ -278,10 +278,16 @@ bool Console::output_to_stream() const {
   return output_redirected_ && !editing_echo_;
 }
 
+// Output that does not go to standard output reaches the screen, except a
+// line's echo when neither stream is the console.
+bool Console::output_to_screen() const {
+  return !output_redirected_ || !input_redirected_;
+}
+
 void Console::put_char(std::uint8_t c) {
   if (output_to_stream()) {
     stream_byte(c);
-  } else if (!output_redirected_ || !input_redirected_) {
+  } else if (output_to_screen()) {
     screen_char(c);
   }
 }
@@ -313,12 +319,9 @@ void Console::stream_with_controls(std::string_view text) {
   }
 }
 
+// The same bytes as put_char of each: a run of cells gives the same screen.
 void Console::put_text(std::string_view text) {
-  if (output_to_stream()) {
-    stream_text(text);
-    return;
-  }
-  for (const char c : text) put_char(static_cast<std::uint8_t>(c));
+  write_item(text);
 }
 
 void Console::stream_byte(std::uint8_t c) {
