@@ -7,9 +7,9 @@
 #include "console/line_input.h"
 #include "platform/host.h"
 #include "platform/posix_os.h"
+#include "program/program_end.h"
 #include "runtime/error_report.h"
 #include "runtime/float_environment.h"
-#include "runtime/program_end.h"
 
 int main() {
   using namespace vortano;
