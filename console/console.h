@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "console/console_state.h"
+#include "platform/keyboard.h"
 #include "platform/os_services.h"
 #include "platform/text_display.h"
 
@@ -92,5 +94,10 @@ class Console {
   bool editing_echo_ = false;
   bool key_line_shown_ = false;
 };
+
+// Waits for the next keystroke, or nothing once the input has ended. A
+// terminal event noted meanwhile (a resize, a continue after a stop) has the
+// screen drawn again, and the wait goes on.
+std::optional<platform::Key> wait_for_key(Console& console, platform::Keyboard& keyboard);
 
 }  // namespace vortano

@@ -199,7 +199,7 @@ std::optional<Key> LineEditor::wait_for_key(bool typed_ahead) {
   } else {
     console_.update_display();
   }
-  std::optional<Key> key = keyboard_.wait_key();
+  std::optional<Key> key = vortano::wait_for_key(console_, keyboard_);
   console_.set_cursor_shape(CursorShape::hidden);
   return key;
 }

@@ -450,4 +450,13 @@ void Console::update_screen() {
   display_.update();
 }
 
+std::optional<platform::Key> wait_for_key(Console& console, platform::Keyboard& keyboard) {
+  for (;;) {
+    const platform::KeyWait wait = keyboard.wait_key();
+    if (wait.end == platform::KeyWait::End::key) return wait.key;
+    if (wait.end == platform::KeyWait::End::input_ended) return std::nullopt;
+    console.update_screen();
+  }
+}
+
 }  // namespace vortano

@@ -44,14 +44,7 @@ bool usable_as_is(TerminalSize size) {
 TerminalDisplay::TerminalDisplay(int fd, std::string_view term, std::string_view colorterm)
     : fd_(fd),
       traits_(read_terminal_traits(fd, term, colorterm)),
-      renderer_(standard_columns, standard_rows, traits_),
-      self_(std::make_shared<TerminalDisplay*>(this)) {
-  const std::weak_ptr<TerminalDisplay*> self = self_;
-  const auto repaint_if_alive = [self] {
-    if (const auto display = self.lock()) (*display)->repaint();
-  };
-  on_resize(repaint_if_alive);
-  on_continue(repaint_if_alive);
+      renderer_(standard_columns, standard_rows, traits_) {
   set_display_terminal(fd_);
 }
 
@@ -120,8 +113,14 @@ void TerminalDisplay::bell() {
   renderer_.bell();
 }
 
+// A resize or a continue after a stop noted since the last update: the
+// terminal's picture is no longer the model's, and all of it is drawn again.
 void TerminalDisplay::update() {
-  service_terminal_events();
+  const TerminalEventCounts fresh = events_.take_new();
+  if (fresh.resizes != 0 || fresh.continues != 0) {
+    repaint();
+    return;
+  }
   draw();
 }
 

@@ -2,10 +2,10 @@
 // terminal's top-left, and each update sends what changed in one write.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/terminal_events.h"
 #include "platform/terminal_renderer.h"
 #include "platform/text_display.h"
 
@@ -46,9 +46,7 @@ class TerminalDisplay final : public TextDisplay {
   TerminalTraits traits_;
   TerminalRenderer renderer_;
   std::string frame_;
-  // The event handlers reach the display through this, and do nothing once
-  // it is gone.
-  std::shared_ptr<TerminalDisplay*> self_;
+  TerminalEventWatch events_;
 };
 
 }  // namespace vortano::platform

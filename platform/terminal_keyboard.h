@@ -8,6 +8,7 @@
 
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
+#include "platform/terminal_events.h"
 
 namespace vortano::platform {
 
@@ -21,7 +22,7 @@ class TerminalKeyboard final : public Keyboard {
                    std::chrono::milliseconds escape_timeout = default_escape_timeout);
 
   bool key_waiting() override;
-  std::optional<Key> wait_key() override;
+  KeyWait wait_key() override;
   void discard_waiting() override;
 
  private:
@@ -39,6 +40,7 @@ class TerminalKeyboard final : public Keyboard {
   std::optional<Key> ahead_;  // decoded by key_waiting(), not yet taken
   Clock::time_point last_arrival_{};
   bool ended_ = false;
+  TerminalEventWatch events_;
 };
 
 }  // namespace vortano::platform

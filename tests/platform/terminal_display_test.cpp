@@ -101,10 +101,6 @@ TEST_F(DisplayOnSocket, GoingAwayRestoresWhatTheProgramChanged) {
   ASSERT_EQ(last.size(), 1u);
   EXPECT_NE(last[0].find("\x1b[0m"), std::string::npos);
   EXPECT_NE(last[0].find("\x1b[?25h"), std::string::npos);
-
-  // A resize noted after the display is gone finds no handler to run on it.
-  note_resize();
-  service_terminal_events();
 }
 
 // A pseudo-terminal of a given size; the test plays the terminal on the
@@ -210,7 +206,7 @@ TEST(DisplayOnTerminal, ResizeRepaintsAtOnce) {
 
   pty.resize(80, 24);
   note_resize();
-  EXPECT_TRUE(service_terminal_events());
+  display.update();
   const std::string repaint = pty.output();
   EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos);
   EXPECT_NE(repaint.find("primo"), std::string::npos);

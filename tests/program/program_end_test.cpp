@@ -35,7 +35,7 @@ class WatchedKeyboard final : public platform::Keyboard {
       : keys_(keys), display_(display), os_(os) {}
 
   bool key_waiting() override { return keys_.key_waiting(); }
-  std::optional<platform::Key> wait_key() override {
+  platform::KeyWait wait_key() override {
     ++waits;
     updates_at_wait = display_.updates();
     flushes_at_wait = os_.flushes();
