@@ -11,7 +11,7 @@
 
 #include "platform/cursor_position_query.h"
 #include "platform/terminal_events.h"
-#include "platform/terminal_traits.h"
+#include "platform/write_all.h"
 
 namespace vortano::platform {
 
@@ -41,10 +41,8 @@ bool usable_as_is(TerminalSize size) {
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(int fd, std::string_view term, std::string_view colorterm)
-    : fd_(fd),
-      traits_(read_terminal_traits(fd, term, colorterm)),
-      renderer_(standard_columns, standard_rows, traits_) {
+TerminalDisplay::TerminalDisplay(int fd, TerminalTraits traits)
+    : fd_(fd), traits_(traits), renderer_(standard_columns, standard_rows, traits_) {
   set_display_terminal(fd_);
 }
 
@@ -140,23 +138,9 @@ void TerminalDisplay::draw() {
   send(frame_);
 }
 
-// One write for the whole frame. The descriptor may share a non-blocking
-// open file with the keyboard, so a full output buffer is waited out; a
-// terminal that hung up or stays blocked gets no more.
+// One write for the whole frame.
 void TerminalDisplay::send(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd_, bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-      continue;
-    }
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd wait{fd_, POLLOUT, 0};
-      if (poll(&wait, 1, 1000) > 0) continue;
-    }
-    return;
-  }
+  write_all(fd_, bytes);
 }
 
 }  // namespace vortano::platform

@@ -13,9 +13,8 @@ namespace vortano::platform {
 
 class TerminalDisplay final : public TextDisplay {
  public:
-  // fd is the terminal, open for reading and writing; it stays open. term
-  // and colorterm are the TERM and COLORTERM values the program started with.
-  TerminalDisplay(int fd, std::string_view term, std::string_view colorterm);
+  // fd is the terminal, open for reading and writing; it stays open.
+  TerminalDisplay(int fd, TerminalTraits traits);
   ~TerminalDisplay() override;
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;

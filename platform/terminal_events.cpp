@@ -6,6 +6,8 @@
 
 #include <atomic>
 
+#include "platform/write_all.h"
+
 namespace vortano::platform {
 
 namespace {
@@ -86,9 +88,7 @@ void reset_display_terminal() {
   const int fd = display_fd;
   if (fd < 0) return;
   // Attributes off, the terminal's own cursor shape, cursor visible.
-  static constexpr char reset[] = "\x1b[0m\x1b[0 q\x1b[?25h";
-  ssize_t written = write(fd, reset, sizeof reset - 1);
-  (void)written;
+  write_all(fd, "\x1b[0m\x1b[0 q\x1b[?25h");
 }
 
 }  // namespace vortano::platform

@@ -10,7 +10,6 @@
 
 #include "platform/input_wait.h"
 #include "platform/terminal_mode.h"
-#include "platform/terminfo_keys.h"
 
 namespace vortano::platform {
 
@@ -22,11 +21,10 @@ constexpr int most_discard_reads = 64;
 
 }  // namespace
 
-TerminalKeyboard::TerminalKeyboard(int fd, std::uint8_t erase_character, const char* term,
+TerminalKeyboard::TerminalKeyboard(int fd, std::uint8_t erase_character,
+                                   std::vector<KeyString> key_strings,
                                    std::chrono::milliseconds escape_timeout)
-    : fd_(fd),
-      decoder_(erase_character, terminfo_key_strings(term, fd)),
-      escape_timeout_(escape_timeout) {}
+    : fd_(fd), decoder_(erase_character, std::move(key_strings)), escape_timeout_(escape_timeout) {}
 
 std::optional<Key> TerminalKeyboard::take() {
   if (ahead_) return std::exchange(ahead_, std::nullopt);

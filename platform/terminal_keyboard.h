@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
@@ -17,8 +18,8 @@ class TerminalKeyboard final : public Keyboard {
   // A lone Esc is the key Esc once nothing has followed it for this long.
   static constexpr std::chrono::milliseconds default_escape_timeout{50};
 
-  // `term` is the terminal type, for its terminfo key strings (may be null).
-  TerminalKeyboard(int fd, std::uint8_t erase_character, const char* term,
+  // key_strings are those of the terminal type's terminfo entry.
+  TerminalKeyboard(int fd, std::uint8_t erase_character, std::vector<KeyString> key_strings,
                    std::chrono::milliseconds escape_timeout = default_escape_timeout);
 
   bool key_waiting() override;

@@ -24,11 +24,11 @@ Key ch(int c) {
 class TerminalKeyboardTest : public PipeTest {
  protected:
   // A timeout that no test run comes near, for waits that must not expire.
-  TerminalKeyboard patient_keyboard() { return TerminalKeyboard(read_end(), 127, nullptr, 5s); }
+  TerminalKeyboard patient_keyboard() { return TerminalKeyboard(read_end(), 127, {}, 5s); }
 };
 
 TEST_F(TerminalKeyboardTest, LoneEscIsEscOnceTheTimeoutHasPassed) {
-  TerminalKeyboard keyboard(read_end(), 127, nullptr);
+  TerminalKeyboard keyboard(read_end(), 127, {});
   type("\x1b");
   EXPECT_EQ(keyboard.next_key(), ch(27));
 
