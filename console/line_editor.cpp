@@ -34,7 +34,6 @@ enum class EditAction {
 
 namespace {
 
-constexpr int input_past_end_error = 62;
 constexpr std::uint8_t discarded_character = 253;
 
 using Action = EditAction;
@@ -357,7 +356,7 @@ void LineEditor::interrupt() {
 void LineEditor::end_of_input() {
   put_pending();
   move_cursor(line_.length());
-  raise_run_error(input_past_end_error);
+  raise_run_error(ErrorNumber::input_past_end);
 }
 
 // --- Display ---

@@ -196,7 +196,7 @@ void Console::clear_screen() {
 void Console::set_color(int foreground, int background) {
   activate();
   if (foreground < 0 || foreground > 31 || background < 0 || background > 15) {
-    raise_run_error(5);
+    raise_run_error(ErrorNumber::illegal_function_call);
   }
   state_.foreground = static_cast<std::uint8_t>(foreground);
   state_.background = static_cast<std::uint8_t>(background);
