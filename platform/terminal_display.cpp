@@ -34,11 +34,6 @@ std::optional<TerminalSize> read_size(int fd) {
   return TerminalSize{size.ws_col, size.ws_row};
 }
 
-bool usable_as_is(TerminalSize size) {
-  return (size.columns == 80 || size.columns == 40) &&
-         (size.rows == 25 || size.rows == 43 || size.rows == 50);
-}
-
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(int fd, TerminalTraits traits)
@@ -58,14 +53,12 @@ TerminalDisplay::~TerminalDisplay() {
 DisplayStart TerminalDisplay::read_start() {
   DisplayStart start;
   const std::optional<TerminalSize> size = read_size(fd_);
-  start.text_mode_usable = size && usable_as_is(*size);
-  if (start.text_mode_usable) {
-    start.columns = size->columns;
-    start.rows = size->rows;
-  } else {
-    start.columns = size && size->columns == 40 ? 40 : standard_columns;
-    start.rows = standard_rows;
-  }
+  // Without a size to go by, the standard mode, switched to.
+  const TextMode mode = size ? text_mode_for(size->columns, size->rows)
+                             : TextMode{standard_columns, standard_rows, false};
+  start.columns = mode.columns;
+  start.rows = mode.rows;
+  start.text_mode_usable = mode.as_is;
   renderer_ = TerminalRenderer(start.columns, start.rows, traits_);
   if (size) renderer_.set_terminal_size(size->columns, size->rows);
 
@@ -102,7 +95,7 @@ void TerminalDisplay::set_cursor_shape(CursorShape shape) {
   renderer_.set_cursor_shape(shape);
 }
 
-void TerminalDisplay::restore_start_cursor(ScanLines) {
+void TerminalDisplay::restore_start_cursor() {
   renderer_.restore_cursor();
   update();
 }

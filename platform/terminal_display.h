@@ -21,8 +21,6 @@ class TerminalDisplay final : public TextDisplay {
 
   DisplayStart read_start() override;
   void set_text_mode(int columns, int rows) override;
-  // The terminal's own palette is left alone: its colours are chosen by SGR.
-  void load_palette() override {}
   void write_cells(int row, int column, std::span<const Cell> cells) override;
   void scroll_up(int top, int bottom, std::uint8_t attribute) override;
   void blank_rows(int top, int bottom, std::uint8_t attribute) override;
@@ -30,7 +28,7 @@ class TerminalDisplay final : public TextDisplay {
   void set_cursor_shape(CursorShape shape) override;
   // A terminal offers no scan lines: its own default shape stands for the
   // shape the program found.
-  void restore_start_cursor(ScanLines shape) override;
+  void restore_start_cursor() override;
   void bell() override;
   void update() override;
   Cell cell(int row, int column) const override;

@@ -49,6 +49,6 @@ int main() {
   display.update();
 
   display.place_cursor(6, 1);
-  display.restore_start_cursor({6, 7});
+  display.restore_start_cursor();
   return 0;
 }

@@ -17,7 +17,6 @@ namespace vortano {
 
 // Stands in until the floating-point environment is linked in; its own
 // definition takes over then.
-[[gnu::weak]] void init_float_environment() {}
 
 namespace {
 
@@ -241,7 +240,6 @@ TEST(ProgramEnd, RestoreConsoleOnlyWhenTheConsoleWasUsed) {
     if (used) run.print_lines({"riga"});
     run([] { fail_at(0x10, 0, 6); });
     EXPECT_EQ(run.display.cursor_restored(), used);
-    EXPECT_EQ(run.display.palette_loads(), used ? 2 : 0);
   }
 }
 
