@@ -1,10 +1,11 @@
 // The console's screen model: preparation and restoring, colours, clearing,
 // the character output with its control codes, wrapping and scrolling, the
 // printing of text and number items, the bell and the cursor.
+#include "console/console.h"
+
 #include <algorithm>
 #include <array>
 
-#include "console/console.h"
 #include "console/number_display.h"
 #include "runtime/run_error.h"
 
