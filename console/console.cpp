@@ -415,12 +415,24 @@ void Console::write_system_output(std::string_view bytes) {
 }
 
 void Console::update_display() {
-  update_screen();
-  os_.flush_stdout();
+  display_.update();
+  flush_output();
 }
 
+// Keys typed ahead never make the program wait, and standard output waits
+// with them; an input that never blocks still gets it out every so often.
+// The clock is read only every few keys: each key comes through here.
 void Console::update_screen() {
   display_.update();
+  if (++updates_since_flush_ < updates_between_clock_reads) return;
+  updates_since_flush_ = 0;
+  if (std::chrono::steady_clock::now() - last_flush_ >= longest_output_delay) flush_output();
+}
+
+void Console::flush_output() {
+  os_.flush_stdout();
+  updates_since_flush_ = 0;
+  last_flush_ = std::chrono::steady_clock::now();
 }
 
 std::optional<platform::Key> wait_for_key(Console& console, platform::Keyboard& keyboard) {
@@ -428,7 +440,7 @@ std::optional<platform::Key> wait_for_key(Console& console, platform::Keyboard& 
     const platform::KeyWait wait = keyboard.wait_key();
     if (wait.end == platform::KeyWait::End::key) return wait.key;
     if (wait.end == platform::KeyWait::End::input_ended) return std::nullopt;
-    console.update_screen();
+    console.update_display();
   }
 }
 

@@ -3,6 +3,7 @@
 // writes through put_char and places the cursor with set_cursor.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -62,9 +63,10 @@ class Console {
   // Brings the display and standard output up to date; done before the
   // program blocks for input and before it ends.
   void update_display();
-  // The display alone, for a key already typed: the program does not block,
-  // and standard output stays buffered.
+  // The display, for a key already typed: the program does not block, and
+  // standard output stays buffered, for at most longest_output_delay.
   void update_screen();
+  static constexpr std::chrono::milliseconds longest_output_delay{100};
 
   const ConsoleState& state() const { return state_; }
 
@@ -80,6 +82,9 @@ class Console {
   // Out of line with its buffer of cells, so that redirected output stays short.
   [[gnu::noinline]] void write_item_on_screen(std::string_view item);
   void scroll_window();
+  void flush_output();
+
+  static constexpr int updates_between_clock_reads = 32;
 
   platform::TextDisplay& display_;
   platform::OsServices& os_;
@@ -88,6 +93,8 @@ class Console {
   bool output_redirected_ = false;
   bool editing_echo_ = false;
   bool key_line_shown_ = false;
+  int updates_since_flush_ = 0;
+  std::chrono::steady_clock::time_point last_flush_{};
 };
 
 // Waits for the next keystroke, or nothing once the input has ended. A

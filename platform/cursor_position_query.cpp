@@ -52,7 +52,7 @@ std::optional<int> take_number(std::string_view& text) {
 
 }  // namespace
 
-std::optional<CursorPosition> parse_cursor_position_report(std::string_view received) {
+std::optional<CursorReport> find_cursor_position_report(std::string_view received) {
   for (std::size_t start = received.find("\x1b["); start != std::string_view::npos;
        start = received.find("\x1b[", start + 1)) {
     std::string_view rest = received.substr(start + 2);
@@ -62,35 +62,41 @@ std::optional<CursorPosition> parse_cursor_position_report(std::string_view rece
     const auto column = take_number(rest);
     if (!column || rest.empty() || rest.front() != 'R') continue;
     if (*row < 1 || *column < 1) continue;
-    return CursorPosition{*row, *column};
+    const std::size_t end = received.size() - rest.size() + 1;
+    return CursorReport{CursorPosition{*row, *column}, start, end};
   }
   return std::nullopt;
 }
 
-std::optional<CursorPosition> query_cursor_position(int fd, std::chrono::milliseconds timeout) {
+CursorQuery query_cursor_position(int fd, std::chrono::milliseconds timeout) {
+  CursorQuery query;
   // Asked on a descriptor that cannot read, the answer would reach the
   // keyboard as typed keys.
   const int access = fcntl(fd, F_GETFL);
-  if (access < 0 || (access & O_ACCMODE) == O_WRONLY) return std::nullopt;
+  if (access < 0 || (access & O_ACCMODE) == O_WRONLY) return query;
   const QueryInputMode mode(fd);
-  if (!write_all(fd, "\x1b[6n")) return std::nullopt;
+  if (!write_all(fd, "\x1b[6n")) return query;
 
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  std::string received;
+  std::string& received = query.other_bytes;
   while (true) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return std::nullopt;
+    if (left.count() <= 0) return query;
     pollfd wait{fd, POLLIN, 0};
     const int ready = poll(&wait, 1, static_cast<int>(left.count()));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0 || (wait.revents & POLLIN) == 0) return std::nullopt;
+    if (ready <= 0 || (wait.revents & POLLIN) == 0) return query;
     char buffer[64];
     const ssize_t count = read(fd, buffer, sizeof buffer);
     if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-    if (count <= 0) return std::nullopt;
+    if (count <= 0) return query;
     received.append(buffer, static_cast<std::size_t>(count));
-    if (auto position = parse_cursor_position_report(received)) return position;
+    if (const auto report = find_cursor_position_report(received)) {
+      query.position = report->position;
+      received.erase(report->begin, report->end - report->begin);
+      return query;
+    }
   }
 }
 

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vortano::platform {
@@ -12,13 +14,26 @@ struct CursorPosition {
   int column;
 };
 
-// Writes the query to fd and reads the answer from it, waiting at most
-// timeout; a descriptor open for writing only is not asked. A terminal in canonical mode is
-// switched to non-canonical input for the query and back afterwards. Bytes that arrive before the
-// answer are dropped.
-std::optional<CursorPosition> query_cursor_position(int fd, std::chrono::milliseconds timeout);
+struct CursorQuery {
+  std::optional<CursorPosition> position;
+  // What the terminal sent besides the answer, in its order: keys typed
+  // meanwhile.
+  std::string other_bytes;
+};
 
-// Finds the answer "ESC [ row ; column R" in what the terminal sent.
-std::optional<CursorPosition> parse_cursor_position_report(std::string_view received);
+// Writes the query to fd and reads the answer from it, waiting at most
+// timeout; a descriptor open for writing only is not asked. A terminal in
+// canonical mode is switched to non-canonical input for the query and back
+// afterwards.
+CursorQuery query_cursor_position(int fd, std::chrono::milliseconds timeout);
+
+// The answer "ESC [ row ; column R" in what the terminal sent, and where it
+// stands there.
+struct CursorReport {
+  CursorPosition position;
+  std::size_t begin;
+  std::size_t end;
+};
+std::optional<CursorReport> find_cursor_position_report(std::string_view received);
 
 }  // namespace vortano::platform

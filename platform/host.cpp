@@ -1,6 +1,7 @@
 #include "platform/host.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -37,10 +38,11 @@ std::uint8_t erase_character(int fd) {
   return static_cast<std::uint8_t>(erase);
 }
 
-std::unique_ptr<Keyboard> open_keyboard(const TerminfoEntry& terminfo) {
+std::unique_ptr<Keyboard> open_keyboard(const TerminfoEntry& terminfo, TypedAhead& typed_ahead) {
   if (isatty(STDIN_FILENO)) {
-    return std::make_unique<TerminalKeyboard>(STDIN_FILENO, erase_character(STDIN_FILENO),
-                                              terminfo.key_strings);
+    return std::make_unique<TerminalKeyboard>(
+        STDIN_FILENO, erase_character(STDIN_FILENO), terminfo.key_strings,
+        TerminalKeyboard::default_escape_timeout, &typed_ahead);
   }
   return std::make_unique<StreamKeyboard>(STDIN_FILENO);
 }
@@ -53,10 +55,19 @@ int display_terminal() {
   return -1;
 }
 
-std::unique_ptr<TextDisplay> open_display(const TerminfoEntry& terminfo) {
+// Whether fd is the terminal of standard input, whose keys it then reads.
+bool is_keyboard_terminal(int fd) {
+  struct stat display {};
+  struct stat keyboard {};
+  return isatty(STDIN_FILENO) && fstat(fd, &display) == 0 && fstat(STDIN_FILENO, &keyboard) == 0 &&
+         display.st_rdev == keyboard.st_rdev;
+}
+
+std::unique_ptr<TextDisplay> open_display(const TerminfoEntry& terminfo, TypedAhead& typed_ahead) {
   const int fd = display_terminal();
   if (fd < 0) return std::make_unique<MemoryDisplay>();
-  return std::make_unique<TerminalDisplay>(fd, terminal_traits(terminfo, environment("COLORTERM")));
+  return std::make_unique<TerminalDisplay>(fd, terminal_traits(terminfo, environment("COLORTERM")),
+                                           is_keyboard_terminal(fd) ? &typed_ahead : nullptr);
 }
 
 // Only a terminal needs the entry of its type.
@@ -72,9 +83,10 @@ Host open_host() {
   install_signal_handlers();
   Host host;
   host.os = std::make_unique<PosixOs>();
+  host.typed_ahead = std::make_unique<TypedAhead>();
   const TerminfoEntry terminfo = terminfo_for_the_terminals();
-  host.display = open_display(terminfo);
-  host.keyboard = open_keyboard(terminfo);
+  host.display = open_display(terminfo, *host.typed_ahead);
+  host.keyboard = open_keyboard(terminfo, *host.typed_ahead);
   return host;
 }
 

@@ -7,10 +7,13 @@
 #include "platform/keyboard.h"
 #include "platform/os_services.h"
 #include "platform/text_display.h"
+#include "platform/typed_ahead.h"
 
 namespace vortano::platform {
 
 struct Host {
+  // First: the display and the keyboard hold on to it.
+  std::unique_ptr<TypedAhead> typed_ahead;
   std::unique_ptr<OsServices> os;
   std::unique_ptr<TextDisplay> display;
   std::unique_ptr<Keyboard> keyboard;

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <array>
+#include <cerrno>
 
 #include "platform/terminal_events.h"
 #include "platform/terminal_mode.h"
@@ -11,34 +12,99 @@ namespace vortano::platform {
 
 namespace {
 
-constexpr std::array ending_signals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// Every signal whose default action ends the process, but SIGPIPE (ignored)
+// and SIGKILL (which cannot be caught). The real-time signals end it too.
+constexpr std::array ending_signals{
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1,
+    SIGSEGV,   SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+
+// The signals whose default action stops the process, but SIGSTOP.
+constexpr std::array stop_signals{SIGTSTP, SIGTTIN, SIGTTOU};
+
+// A crash from running out of stack still finds a stack to restore on.
+alignas(16) char alternate_stack[64 * 1024];
+
+// The terminal as the program found it, and the cursor on a fresh line
+// below what the program drew there. Once only: a program stopped again in
+// the background has left the terminal to the shell already.
+void release_terminal() {
+  release_terminal_from_signal();
+  leave_display_terminal();
+}
 
 void end_by_signal(int signal_number) {
-  restore_saved_mode_from_signal();
-  reset_display_terminal();
-  // The default action once this handler returns, so that the parent sees
-  // the process ended by the signal it was sent.
+  release_terminal();
+  // The default action once this handler returns (or the faulting step runs
+  // again), so that the parent sees the process ended by the signal it was
+  // sent, and a crash leaves its core dump.
   ::signal(signal_number, SIG_DFL);
   ::raise(signal_number);
 }
 
-}  // namespace
+void stop_by_signal(int signal_number) {
+  const int saved_errno = errno;
+  release_terminal();
+  struct sigaction ours {};
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(signal_number, &stop, &ours);
+  sigset_t only_this;
+  sigemptyset(&only_this);
+  sigaddset(&only_this, signal_number);
+  sigset_t before;
+  sigprocmask(SIG_UNBLOCK, &only_this, &before);
+  // Stops here, until SIGCONT; its handler notes the continue.
+  ::raise(signal_number);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  sigaction(signal_number, &ours, nullptr);
+  errno = saved_errno;
+}
 
-void install_signal_handlers() {
+template <std::size_t count>
+void install(const std::array<int, count>& signals, void (*handler)(int)) {
   struct sigaction action {};
-  action.sa_handler = end_by_signal;
+  action.sa_handler = handler;
+  action.sa_flags = SA_ONSTACK;
   sigemptyset(&action.sa_mask);
-  // One ending signal at a time: a second one waits until the first has
-  // restored the terminal.
+  // One at a time: a second one waits until the first has left the
+  // terminal as it was.
   for (int signal_number : ending_signals) sigaddset(&action.sa_mask, signal_number);
-  for (int signal_number : ending_signals) {
+  for (int signal_number : stop_signals) sigaddset(&action.sa_mask, signal_number);
+  for (int signal_number : signals) {
     struct sigaction previous {};
     sigaction(signal_number, nullptr, &previous);
     // A signal the parent had ignored (nohup, a background job) stays ignored.
     if (previous.sa_handler != SIG_IGN) sigaction(signal_number, &action, nullptr);
   }
-  ::signal(SIGPIPE, SIG_IGN);
+}
 
+}  // namespace
+
+void install_signal_handlers() {
+  stack_t stack{};
+  stack.ss_sp = alternate_stack;
+  stack.ss_size = sizeof alternate_stack;
+  sigaltstack(&stack, nullptr);
+
+  install(ending_signals, end_by_signal);
+#ifdef SIGRTMIN
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+    install(std::array{signal_number}, end_by_signal);
+  }
+#endif
+  install(stop_signals, stop_by_signal);
+  ::signal(SIGPIPE, SIG_IGN);
   install_terminal_event_signals();
 }
 

@@ -1,14 +1,19 @@
-// The signals that end the program from outside, and the continue after a
-// stop: none may leave the terminal raw, the cursor hidden or the colours
-// changed.
+// The signals that stop or end the program: none may leave the terminal
+// raw, the cursor hidden or shaped, or the colours changed.
 #pragma once
 
 namespace vortano::platform {
 
-// SIGTERM, SIGHUP, SIGINT and SIGQUIT put the keyboard terminal's settings
-// back, reset the display terminal and then end the process by that same
-// signal. SIGPIPE is ignored. After SIGCONT the keyboard terminal is put in
-// raw mode again. Installed once, before raw mode is entered.
+// Installed once, before raw mode is entered:
+// - every signal whose default action ends the process puts the keyboard
+//   terminal's settings back, resets the display terminal, leaves its cursor
+//   on a fresh line below the program's output, then ends the process by
+//   that same signal (with its core dump, for a crash);
+// - SIGTSTP, and SIGTTIN and SIGTTOU, do the same and then stop the process;
+//   once it is continued, in the foreground, the keyboard terminal goes raw
+//   again and the display is drawn afresh (terminal_events.h);
+// - a signal the parent set to be ignored stays ignored, and SIGPIPE is
+//   ignored: a reader that went away just makes the write fail.
 void install_signal_handlers();
 
 }  // namespace vortano::platform

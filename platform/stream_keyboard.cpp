@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "platform/input_wait.h"
 
@@ -14,6 +16,7 @@ namespace {
 
 constexpr std::uint8_t carriage_return = 13;
 constexpr std::uint8_t line_feed = 10;
+constexpr std::chrono::milliseconds busy_input_update{100};
 
 }  // namespace
 
@@ -52,9 +55,11 @@ bool StreamKeyboard::fill() {
   }
 }
 
+// One look at the stream: a buffer of nothing but dropped bytes says that
+// no key is waiting now.
 bool StreamKeyboard::key_waiting() {
   skip_dropped_bytes();
-  while (begin_ == end_ && !ended_) {
+  if (begin_ == end_ && !ended_) {
     pollfd p{fd_, POLLIN, 0};
     if (poll(&p, 1, 0) <= 0) return false;
     if (!fill()) return false;
@@ -63,11 +68,21 @@ bool StreamKeyboard::key_waiting() {
   return begin_ < end_;
 }
 
+// A stream of nothing but dropped bytes (NUL without end) never makes the
+// program wait: the wait ends as if woken every so often, so that the
+// screen and standard output are brought up to date all the same.
 KeyWait StreamKeyboard::wait_key() {
+  std::optional<std::chrono::steady_clock::time_point> first_fill;
   for (;;) {
     skip_dropped_bytes();
     if (begin_ < end_) break;
     if (ended_) return KeyWait{};
+    const auto now = std::chrono::steady_clock::now();
+    if (!first_fill) {
+      first_fill = now;
+    } else if (now - *first_fill >= busy_input_update) {
+      return KeyWait::woken();
+    }
     if (!fill()) return KeyWait::woken();
   }
   const auto b = static_cast<std::uint8_t>(buffer_[begin_++]);

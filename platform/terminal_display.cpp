@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <chrono>
 #include <optional>
+#include <string>
 
 #include "platform/cursor_position_query.h"
 #include "platform/terminal_events.h"
+#include "platform/terminal_mode.h"
 #include "platform/write_all.h"
 
 namespace vortano::platform {
@@ -36,9 +38,12 @@ std::optional<TerminalSize> read_size(int fd) {
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(int fd, TerminalTraits traits)
-    : fd_(fd), traits_(traits), renderer_(standard_columns, standard_rows, traits_) {
-  set_display_terminal(fd_);
+TerminalDisplay::TerminalDisplay(int fd, TerminalTraits traits, TypedAhead* typed_ahead)
+    : fd_(fd),
+      typed_ahead_(typed_ahead),
+      traits_(traits),
+      renderer_(standard_columns, standard_rows, traits_) {
+  publish_leave();
 }
 
 TerminalDisplay::~TerminalDisplay() {
@@ -47,7 +52,7 @@ TerminalDisplay::~TerminalDisplay() {
     renderer_.restore_cursor();
     draw();
   }
-  set_display_terminal(-1);
+  set_display_leave(-1, {});
 }
 
 DisplayStart TerminalDisplay::read_start() {
@@ -63,10 +68,12 @@ DisplayStart TerminalDisplay::read_start() {
   if (size) renderer_.set_terminal_size(size->columns, size->rows);
 
   if (start.text_mode_usable) {
-    if (const auto position = query_cursor_position(fd_, answer_wait)) {
-      start.cursor_row = std::clamp(position->row, 1, start.rows);
-      start.cursor_column = std::clamp(position->column, 1, start.columns);
+    const CursorQuery query = query_cursor_position(fd_, answer_wait);
+    if (query.position) {
+      start.cursor_row = std::clamp(query.position->row, 1, start.rows);
+      start.cursor_column = std::clamp(query.position->column, 1, start.columns);
     }
+    if (typed_ahead_ != nullptr) typed_ahead_->keep(query.other_bytes);
   }
   return start;
 }
@@ -106,9 +113,16 @@ void TerminalDisplay::bell() {
 
 // A resize or a continue after a stop noted since the last update: the
 // terminal's picture is no longer the model's, and all of it is drawn again.
+// In the background the terminal is the shell's: nothing is drawn until the
+// program is in the foreground again.
 void TerminalDisplay::update() {
+  if (!in_foreground(fd_)) {
+    repaint_pending_ = true;
+    return;
+  }
   const TerminalEventCounts fresh = events_.take_new();
-  if (fresh.resizes != 0 || fresh.continues != 0) {
+  if (fresh.resizes != 0 || fresh.continues != 0 || repaint_pending_) {
+    repaint_pending_ = false;
     repaint();
     return;
   }
@@ -129,6 +143,18 @@ void TerminalDisplay::draw() {
   frame_.clear();
   renderer_.render(frame_);
   send(frame_);
+  publish_leave();
+}
+
+// What a signal that stops or ends the program writes: the cursor goes to
+// the start of the row below the lowest one in use, by a line end, so that
+// it scrolls when that row is the terminal's last.
+void TerminalDisplay::publish_leave() {
+  std::string leave = "\x1b[0m\x1b[0 q\x1b[?25h";
+  if (const int row = renderer_.lowest_row_in_use(); row > 0) {
+    leave += "\x1b[" + std::to_string(row) + "H\r\n";
+  }
+  set_display_leave(fd_, leave);
 }
 
 // One write for the whole frame.

@@ -8,13 +8,16 @@
 #include "platform/terminal_events.h"
 #include "platform/terminal_renderer.h"
 #include "platform/text_display.h"
+#include "platform/typed_ahead.h"
 
 namespace vortano::platform {
 
 class TerminalDisplay final : public TextDisplay {
  public:
-  // fd is the terminal, open for reading and writing; it stays open.
-  TerminalDisplay(int fd, TerminalTraits traits);
+  // fd is the terminal, open for reading and writing; it stays open. When
+  // it is the keyboard's terminal too, what its start-up query reads besides
+  // the answer is kept in typed_ahead for the keyboard.
+  TerminalDisplay(int fd, TerminalTraits traits, TypedAhead* typed_ahead = nullptr);
   ~TerminalDisplay() override;
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
@@ -37,13 +40,16 @@ class TerminalDisplay final : public TextDisplay {
   // The terminal was resized or continued after a stop.
   void repaint();
   void draw();
+  void publish_leave();
   void send(std::string_view bytes);
 
   int fd_;
+  TypedAhead* typed_ahead_;
   TerminalTraits traits_;
   TerminalRenderer renderer_;
   std::string frame_;
   TerminalEventWatch events_;
+  bool repaint_pending_ = false;
 };
 
 }  // namespace vortano::platform

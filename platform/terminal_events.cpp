@@ -4,7 +4,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <cerrno>
 
 #include "platform/write_all.h"
 
@@ -16,7 +19,15 @@ namespace {
 std::atomic<unsigned> resizes_noted{0};
 std::atomic<unsigned> continues_noted{0};
 static_assert(std::atomic<unsigned>::is_always_lock_free);
-volatile sig_atomic_t display_fd = -1;
+struct LeaveBytes {
+  int fd = -1;
+  std::array<char, leave_bytes_limit> bytes{};
+  std::size_t size = 0;
+};
+LeaveBytes leave_buffers[2];
+std::atomic<int> leave_current{0};
+// The bytes set last have been written: the terminal is left already.
+volatile sig_atomic_t display_left = 0;
 // Both ends non-blocking: a handler never waits on a full pipe, and
 // draining stops when it is empty.
 int wake_pipe[2] = {-1, -1};
@@ -24,9 +35,11 @@ int wake_pipe[2] = {-1, -1};
 void wake_waiters() {
   const int fd = wake_pipe[1];
   if (fd < 0) return;
+  const int saved_errno = errno;
   const char byte = 1;
   ssize_t written = write(fd, &byte, 1);
   (void)written;
+  errno = saved_errno;
 }
 
 void handle_winch(int) {
@@ -80,15 +93,25 @@ TerminalEventCounts terminal_event_counts() {
                              continues_noted.load(std::memory_order_relaxed)};
 }
 
-void set_display_terminal(int fd) {
-  display_fd = fd;
+void set_display_leave(int fd, std::string_view bytes) {
+  // Written into the buffer the handler does not read, then made the one it
+  // reads: a signal in between finds the previous bytes whole.
+  const int next = 1 - leave_current.load(std::memory_order_relaxed);
+  LeaveBytes& buffer = leave_buffers[next];
+  buffer.size = std::min(bytes.size(), leave_bytes_limit);
+  std::copy_n(bytes.begin(), buffer.size, buffer.bytes.begin());
+  buffer.fd = fd;
+  leave_current.store(next, std::memory_order_release);
+  display_left = 0;
 }
 
-void reset_display_terminal() {
-  const int fd = display_fd;
-  if (fd < 0) return;
-  // Attributes off, the terminal's own cursor shape, cursor visible.
-  write_all(fd, "\x1b[0m\x1b[0 q\x1b[?25h");
+void leave_display_terminal() {
+  const LeaveBytes& buffer = leave_buffers[leave_current.load(std::memory_order_acquire)];
+  if (buffer.fd < 0 || display_left) return;
+  display_left = 1;
+  const int saved_errno = errno;
+  write_all(buffer.fd, std::string_view(buffer.bytes.data(), buffer.size));
+  errno = saved_errno;
 }
 
 }  // namespace vortano::platform

@@ -4,6 +4,9 @@
 // keeps the counts it has served and looks at them at its own points.
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 namespace vortano::platform {
 
 struct TerminalEventCounts {
@@ -49,10 +52,14 @@ class TerminalEventWatch {
   TerminalEventCounts served_;
 };
 
-// The terminal the display draws on, so that an ending signal can reset its
-// cursor and attributes (async-signal-safe, see reset_display_terminal).
-void set_display_terminal(int fd);
-// Async-signal-safe: resets attributes, the cursor shape and shows the cursor.
-void reset_display_terminal();
+// The terminal the display draws on and the bytes that leave it as the
+// program found it (attributes reset, the cursor visible in its own shape,
+// on a fresh line below what the program drew), for a signal that stops or
+// ends the program. The display sets them again after each drawing; -1 when
+// there is no display terminal. Bytes beyond leave_bytes_limit are dropped.
+inline constexpr std::size_t leave_bytes_limit = 64;
+void set_display_leave(int fd, std::string_view bytes);
+// Async-signal-safe: writes the bytes set, once after each setting.
+void leave_display_terminal();
 
 }  // namespace vortano::platform

@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 #include <utility>
@@ -18,13 +19,20 @@ namespace {
 constexpr std::size_t chunk_size = 256;
 // Enough to empty a pipe, bounded against a writer that never stops.
 constexpr int most_discard_reads = 64;
+// How often a program in the background looks whether it is in the
+// foreground again, should no continue tell it.
+constexpr int background_recheck_ms = 500;
 
 }  // namespace
 
 TerminalKeyboard::TerminalKeyboard(int fd, std::uint8_t erase_character,
                                    std::vector<KeyString> key_strings,
-                                   std::chrono::milliseconds escape_timeout)
-    : fd_(fd), decoder_(erase_character, std::move(key_strings)), escape_timeout_(escape_timeout) {}
+                                   std::chrono::milliseconds escape_timeout,
+                                   TypedAhead* typed_ahead)
+    : fd_(fd),
+      typed_ahead_(typed_ahead),
+      decoder_(erase_character, std::move(key_strings)),
+      escape_timeout_(escape_timeout) {}
 
 std::optional<Key> TerminalKeyboard::take() {
   if (ahead_) return std::exchange(ahead_, std::nullopt);
@@ -42,13 +50,26 @@ void TerminalKeyboard::read_some() {
   char bytes[chunk_size];
   const ssize_t n = read(fd_, bytes, sizeof bytes);
   if (n > 0) {
-    decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
-    last_arrival_ = Clock::now();
+    feed(std::string(bytes, static_cast<std::size_t>(n)));
     return;
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   // End of file, or EIO once the terminal has hung up.
   end_input();
+}
+
+// Bytes from the terminal, in the order it sent them. Those typed before raw
+// mode began had their Enter turned into a line feed by the terminal's
+// normal mode: it is Enter all the same.
+void TerminalKeyboard::feed(std::string bytes) {
+  const std::size_t cooked = take_cooked_bytes(bytes.size());
+  std::replace(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cooked), '\n', '\r');
+  decoder_.feed(bytes);
+  last_arrival_ = Clock::now();
+}
+
+void TerminalKeyboard::feed_typed_ahead() {
+  if (typed_ahead_ != nullptr && !typed_ahead_->empty()) feed(typed_ahead_->take());
 }
 
 void TerminalKeyboard::end_input() {
@@ -61,8 +82,11 @@ TerminalKeyboard::Clock::duration TerminalKeyboard::time_to_expiry() const {
 }
 
 bool TerminalKeyboard::key_waiting() {
+  feed_typed_ahead();
   if (!ahead_) ahead_ = decoder_.next();
-  while (!ahead_ && !ended_ && readable_now()) {
+  // In the background, reading would stop the program: nothing is waiting.
+  const bool foreground = keep_raw_mode();
+  while (!ahead_ && !ended_ && foreground && readable_now()) {
     read_some();
     ahead_ = decoder_.next();
   }
@@ -74,10 +98,22 @@ bool TerminalKeyboard::key_waiting() {
 }
 
 KeyWait TerminalKeyboard::wait_key() {
-  keep_raw_mode();
+  feed_typed_ahead();
   for (;;) {
     if (auto key = take()) return KeyWait::of(key);
     if (ended_) return KeyWait{};
+    if (!keep_raw_mode()) {
+      // The terminal is the shell's until the program is brought back; a
+      // shell that brings back a job still running sends no continue.
+      in_background_ = true;
+      if (wait_for_input(-1, events_, background_recheck_ms) == InputReady::woken) {
+        events_.take_new();
+        return KeyWait::woken();
+      }
+      continue;
+    }
+    // Back in the foreground: the screen is drawn again before the wait.
+    if (std::exchange(in_background_, false)) return KeyWait::woken();
     int timeout_ms = -1;
     if (decoder_.pending()) {
       const auto left = time_to_expiry();
@@ -106,6 +142,11 @@ KeyWait TerminalKeyboard::wait_key() {
 }
 
 void TerminalKeyboard::discard_waiting() {
+  if (typed_ahead_ != nullptr) typed_ahead_->take();
+  decoder_.clear();
+  ahead_.reset();
+  // In the background the terminal's input is the shell's.
+  if (!keep_raw_mode()) return;
   tcflush(fd_, TCIFLUSH);
   // What had already left the terminal's queue, or a pipe's content.
   char bytes[chunk_size];
@@ -113,8 +154,6 @@ void TerminalKeyboard::discard_waiting() {
     const ssize_t n = read(fd_, bytes, sizeof bytes);
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) ended_ = true;
   }
-  decoder_.clear();
-  ahead_.reset();
 }
 
 }  // namespace vortano::platform

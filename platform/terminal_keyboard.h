@@ -10,6 +10,7 @@
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
 #include "platform/terminal_events.h"
+#include "platform/typed_ahead.h"
 
 namespace vortano::platform {
 
@@ -18,9 +19,11 @@ class TerminalKeyboard final : public Keyboard {
   // A lone Esc is the key Esc once nothing has followed it for this long.
   static constexpr std::chrono::milliseconds default_escape_timeout{50};
 
-  // key_strings are those of the terminal type's terminfo entry.
+  // key_strings are those of the terminal type's terminfo entry; what
+  // typed_ahead holds is read before the terminal.
   TerminalKeyboard(int fd, std::uint8_t erase_character, std::vector<KeyString> key_strings,
-                   std::chrono::milliseconds escape_timeout = default_escape_timeout);
+                   std::chrono::milliseconds escape_timeout = default_escape_timeout,
+                   TypedAhead* typed_ahead = nullptr);
 
   bool key_waiting() override;
   KeyWait wait_key() override;
@@ -32,15 +35,19 @@ class TerminalKeyboard final : public Keyboard {
   std::optional<Key> take();
   bool readable_now();
   void read_some();
+  void feed(std::string bytes);
+  void feed_typed_ahead();
   void end_input();
   Clock::duration time_to_expiry() const;
 
   int fd_;
+  TypedAhead* typed_ahead_;
   KeyDecoder decoder_;
   std::chrono::milliseconds escape_timeout_;
   std::optional<Key> ahead_;  // decoded by key_waiting(), not yet taken
   Clock::time_point last_arrival_{};
   bool ended_ = false;
+  bool in_background_ = false;
   TerminalEventWatch events_;
 };
 

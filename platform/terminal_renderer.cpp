@@ -596,4 +596,18 @@ std::string TerminalRenderer::movement(int row, int column) const {
   return best;
 }
 
+int TerminalRenderer::lowest_row_in_use() const {
+  const int rows = std::min(model_.rows(), terminal_rows_);
+  const int columns = std::min(model_.columns(), terminal_columns_);
+  for (int row = rows; row >= 1; --row) {
+    if (placed_ && cursor_row_ == row) return row;
+    for (int column = 1; column <= columns; ++column) {
+      const Cell& cell = model_.at(row, column);
+      const bool blank = cell.character == ' ' || cell.character == 0 || cell.character == 255;
+      if (written_[index(row, column)] && !blank) return row;
+    }
+  }
+  return 0;
+}
+
 }  // namespace vortano::platform

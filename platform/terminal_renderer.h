@@ -58,6 +58,10 @@ class TerminalRenderer {
   // Appends the bytes that bring the terminal up to date with the model.
   void render(std::string& out);
 
+  // The lowest row of the terminal that shows something the program drew,
+  // or its cursor; 0 when there is none.
+  int lowest_row_in_use() const;
+
  private:
   // The attributes the terminal draws with; -1 is the terminal's default.
   struct Pen {

@@ -1,9 +1,10 @@
+#include "console/console.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "platform/memory_display.h"
 #include "platform/memory_os.h"
 #include "runtime/run_error.h"

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "runtime/run_error.h"
 #include "tests/console/console_fixture.h"
 
@@ -169,6 +172,30 @@ TEST_F(LineInputTest, AfterABreakPrintingGoesToRedirectedOutputAgain) {
   console.print_text("*");
   EXPECT_EQ(os.stdout_bytes(), "? *");
   EXPECT_EQ(row(1), "ab");
+}
+
+// Keys typed ahead never make the program wait; its standard output goes
+// out all the same, at least every so often, while they come slowly.
+TEST_F(LineInputTest, OutputGoesOutWhileKeysTypedAheadKeepComing) {
+  class SlowTypist final : public platform::Keyboard {
+   public:
+    explicit SlowTypist(platform::MemoryKeyboard& keys) : keys_(keys) {}
+    bool key_waiting() override { return keys_.key_waiting(); }
+    platform::KeyWait wait_key() override {
+      std::this_thread::sleep_for(std::chrono::milliseconds(4));
+      return keys_.wait_key();
+    }
+    void discard_waiting() override { keys_.discard_waiting(); }
+
+   private:
+    platform::MemoryKeyboard& keys_;
+  };
+  redirect(false, true);
+  keys.type(std::string(64, '1') + "\r");
+  SlowTypist typist(keys);
+  LineInput slow_input(console, typist);
+  slow_input.input_text();
+  EXPECT_GE(os.flushes(), 1);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   if (argc != 2) return 2;
   using namespace vortano::platform;
   install_signal_handlers();
-  set_display_terminal(1);
+  set_display_leave(1, "\x1b[0m\x1b[0 q\x1b[?25h");
   PosixOs os;
   os.save_and_disable_break_checking();
   os.write_stdout("\x1b[?25lraw\r\n");

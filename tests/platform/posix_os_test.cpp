@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/terminal_keyboard.h"
+
 namespace vortano::platform {
 namespace {
 
@@ -173,6 +175,23 @@ TEST(PosixOs, OnlyAKeyboardTerminalGoesRaw) {
   EXPECT_EQ(pty.settings().c_lflag, before.c_lflag);
   os.restore_break_checking();
   EXPECT_EQ(pty.settings().c_lflag, before.c_lflag);
+}
+
+// Keys typed before raw mode began stay, in their order; the normal mode
+// turned their Enter into a line feed, which is Enter all the same. A line
+// feed typed afterwards is Ctrl+J.
+TEST(PosixOs, LinesTypedBeforeRawModeKeepTheirEnter) {
+  Pty pty;
+  ASSERT_EQ(::write(pty.master, "3\r22\r", 6), 6);
+  PosixOs os(pty.slave, pty.slave);
+  os.save_and_disable_break_checking();
+  TerminalKeyboard keyboard(pty.slave, 127, {});
+  ASSERT_EQ(::write(pty.master, "\n", 1), 1);
+  std::string keys;
+  for (int i = 0; i < 5; ++i) keys += static_cast<char>(keyboard.next_key()->character);
+  EXPECT_EQ(keys, "3\r22\r");
+  EXPECT_NE(keyboard.next_key(), Key::of_character(13));
+  os.restore_break_checking();
 }
 
 }  // namespace

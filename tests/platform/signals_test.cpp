@@ -45,7 +45,7 @@ class RawChild {
       const rlimit no_core{0, 0};
       ::setrlimit(RLIMIT_CORE, &no_core);
       install_signal_handlers();
-      set_display_terminal(slave_);
+      set_display_leave(slave_, "\x1b[0m\x1b[0 q\x1b[?25h");
       PosixOs os(slave_, slave_);
       os.save_and_disable_break_checking();
       // The cursor hidden, as while the program prints.

@@ -1,5 +1,6 @@
 #include "platform/stream_keyboard.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -87,6 +88,18 @@ TEST_F(StreamKeyboardTest, FileLargerThanTheBufferWithCrLfAcrossItsEdge) {
   expected += "end";
   EXPECT_EQ(characters_until_end(keyboard), expected);
   std::fclose(file);
+}
+
+// An input of nothing but NUL never blocks and never gives a key: the
+// keyboard says so, and a wait ends as woken every so often, so that the
+// program can bring its screen up to date.
+TEST(StreamKeyboard, EndlessDroppedBytesDoNotHoldTheProgram) {
+  const int zeros = open("/dev/zero", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(zeros, 0);
+  StreamKeyboard keyboard(zeros);
+  EXPECT_FALSE(keyboard.key_waiting());
+  EXPECT_EQ(keyboard.wait_key().end, KeyWait::End::woken);
+  close(zeros);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/terminal_events.h"
+#include "platform/terminal_keyboard.h"
+#include "platform/typed_ahead.h"
 
 namespace vortano::platform {
 namespace {
@@ -137,6 +139,12 @@ class Pty {
     return settings;
   }
   int terminal() const { return slave_; }
+  // As the program's raw mode leaves it: keys arrive one by one, as typed.
+  void make_raw() {
+    termios raw = settings();
+    cfmakeraw(&raw);
+    tcsetattr(slave_, TCSANOW, &raw);
+  }
   // The terminal opened again for writing only.
   int write_only() const { return open(ptsname(master_), O_WRONLY | O_NOCTTY); }
 
@@ -211,6 +219,49 @@ TEST(DisplayOnTerminal, ResizeRepaintsAtOnce) {
   EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos);
   EXPECT_NE(repaint.find("primo"), std::string::npos);
   EXPECT_EQ(repaint.find("ultimo"), std::string::npos);  // row 25 no longer fits
+}
+
+// Keys typed while the program starts reach the keyboard in their order:
+// the start-up query takes its answer out of what the terminal sent and
+// keeps the rest.
+TEST(DisplayOnTerminal, KeysAroundTheCursorAnswerAreKeptForTheKeyboard) {
+  Pty pty(80, 25);
+  pty.make_raw();
+  pty.type("3\r\x1b[7;12R4");
+  TypedAhead typed_ahead;
+  TerminalDisplay display(pty.terminal(), TerminalTraits{}, &typed_ahead);
+  const DisplayStart start = display.read_start();
+  EXPECT_EQ(start.cursor_row, 7);
+  TerminalKeyboard keyboard(pty.terminal(), 127, {}, TerminalKeyboard::default_escape_timeout,
+                            &typed_ahead);
+  pty.type("5");
+  std::string keys;
+  for (int i = 0; i < 4; ++i) keys += static_cast<char>(keyboard.next_key()->character);
+  EXPECT_EQ(keys, "3\r45");
+}
+
+// What a stopping or ending signal writes: attributes off, the cursor
+// visible in the terminal's own shape, on a fresh line below the lowest row
+// in use; and only once until the display draws again.
+TEST(DisplayOnTerminal, LeavesTheTerminalBelowWhatItDrew) {
+  Pty pty(80, 25);
+  pty.make_raw();
+  TerminalDisplay display(pty.terminal(), TerminalTraits{});
+  display.read_start();
+  display.set_cursor_shape(CursorShape::hidden);
+  display.write_cells(4, 1, text("quarta", 0x02));
+  display.place_cursor(2, 1);
+  display.update();
+  pty.output();
+  leave_display_terminal();
+  EXPECT_EQ(pty.output(), "\x1b[0m\x1b[0 q\x1b[?25h\x1b[4H\r\n");
+  leave_display_terminal();
+  EXPECT_EQ(pty.output(), "");
+  display.write_cells(9, 1, text("nona", 0x02));
+  display.update();
+  pty.output();
+  leave_display_terminal();
+  EXPECT_NE(pty.output().find("\x1b[9H\r\n"), std::string::npos);
 }
 
 }  // namespace

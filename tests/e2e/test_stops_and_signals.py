@@ -1,0 +1,232 @@
+"""Job control and signals with the real program in a real terminal: a stop
+from outside under an interactive shell, a continue in the background and
+back, every signal that ends the process, keys typed while it starts, and an
+input that never blocks. After each, the terminal must be as the program
+found it.
+
+The program is named by VORTANO_BINARY. Exit status 77 when tmux is missing."""
+
+import os
+import shlex
+import shutil
+import signal
+import sys
+import time
+import unittest
+
+from test_terminal import (BINARY, DIAMETER_LABEL, FREQUENCY_LABEL, FIRST_FIGURES, FIGURE_LABELS, LENGTH_LABEL,
+                           QUESTION, RETURN_PROMPT, WORKED_ENTRIES, TerminalTestCase,
+                           entry_screen)
+from tmux_screen import (CURSOR_BLINKING_BLOCK, CURSOR_DEFAULT, DEFAULT, Terminal,
+                         tmux_available)
+
+SHELL_PROMPT = "$ "
+
+
+class InteractiveShell:
+    """An interactive shell in a tmux pane, with job control, from which
+    the program is started as a job of its own."""
+
+    def __init__(self, test, shell):
+        self.terminal = Terminal([*shell], env={"PS1": SHELL_PROMPT, "ENV": "/dev/null"})
+        test.addCleanup(self.terminal.close)
+        self.files = self.terminal.dir
+        self.wait_prompt()
+
+    def path(self, name):
+        return os.path.join(self.files, name)
+
+    def read(self, name, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            try:
+                with open(self.path(name)) as f:
+                    content = f.read()
+                if content.endswith("\n"):
+                    return content.strip()
+            except FileNotFoundError:
+                pass
+            time.sleep(0.02)
+        raise AssertionError(f"no {name}; screen:\n" + "\n".join(self.terminal.text()))
+
+    def wait_prompt(self, after=""):
+        """Waits for the shell's prompt on the cursor's row, after a line
+        that reads `after` when given."""
+        t = self.terminal
+
+        def ready(rows):
+            row, column, _ = t.cursor()
+            line = rows[row - 1]
+            # Rows are read without their trailing blanks.
+            return line == SHELL_PROMPT.rstrip() and column == len(SHELL_PROMPT) + 1 and \
+                (not after or any(after in r for r in rows))
+        return t.wait_for(ready, what=f"the shell's prompt after {after!r}")
+
+    def run(self, command):
+        self.terminal.type(command)
+        self.terminal.send("Enter")
+
+    def settings(self, name):
+        """`stty -g` of the terminal, as the shell sees it now."""
+        self.run(f"stty -g > {self.path(name)}.tmp && mv {self.path(name)}.tmp {self.path(name)}")
+        return self.read(name)
+
+    def start_program(self, then=""):
+        """Starts the program as a job; `then` runs after it in the same
+        command line. Returns its process id once its entry screen shows."""
+        program = shlex.quote(BINARY)
+        self.run(f"sh -c 'echo $$ > {self.path('job.pid')}; exec {program}'{then}")
+        pid = int(self.read("job.pid"))
+        self.terminal.wait_row(6, LENGTH_LABEL + "?")
+        return pid
+
+
+class JobControl(TerminalTestCase):
+
+    def wait_drawn_again(self, terminal, entry_row):
+        """Waits until the program, in the foreground again, has drawn its
+        screen afresh over the shell's words: only then is it raw again."""
+        return terminal.wait_for(
+            lambda rows: rows[5] == entry_row and not any(rows[6:]),
+            what="the program's screen drawn again")
+
+    def assert_left_as_found(self, shell, before, stopped_text, entry_row):
+        """While the program is stopped: the settings as before, the cursor
+        visible in its own shape, and the shell's words in its own colours
+        on a fresh line below the program's screen."""
+        t = shell.terminal
+        cells = shell.wait_prompt(stopped_text)
+        self.assertEqual(shell.settings("stty.stopped"), before, "settings while stopped")
+        row, _, visible = t.cursor()
+        self.assertTrue(visible, "cursor hidden while stopped")
+        t.wait_cursor_style((None, CURSOR_DEFAULT))
+        texts = t.text(cells)
+        stopped_row = next(i for i, r in enumerate(texts, start=1) if stopped_text in r)
+        self.assertGreater(stopped_row, 6, "the shell's words overwrite the program's screen")
+        self.assertEqual(texts[5], entry_row, "the program's screen while stopped")
+        for cell in cells[stopped_row - 1][:10]:
+            self.assertEqual((cell.fg, cell.bg, cell.blink), (DEFAULT, DEFAULT, False),
+                             "colours of the shell's words")
+
+    def test_stopped_from_outside_under_dash(self):
+        if not shutil.which("dash"):
+            self.skipTest("dash is not installed")
+        shell = InteractiveShell(self, ["dash", "-i"])
+        before = shell.settings("stty.before")
+        pid = shell.start_program()
+        shell.terminal.send("IC")  # the block cursor of insert mode
+        shell.terminal.wait_cursor_style(CURSOR_BLINKING_BLOCK)
+        os.kill(pid, signal.SIGTSTP)
+        self.assert_left_as_found(shell, before, "Stopped", LENGTH_LABEL + "?")
+
+        shell.run("fg")
+        t = shell.terminal
+        cells = self.wait_drawn_again(t, LENGTH_LABEL + "?")
+        self.assert_screen(cells, entry_screen(), "entry screen drawn again after fg")
+        # Raw again: keys typed one by one, the worked example to its end.
+        self.enter(t, *WORKED_ENTRIES)
+        cells = t.wait_row(24, QUESTION + "?")
+        self.assertEqual(t.row_text(11, cells), FIGURE_LABELS[0] + FIRST_FIGURES[0])
+        self.assertEqual(t.row_text(22, cells), FIGURE_LABELS[-1] + FIRST_FIGURES[-1])
+        self.enter(t, "n")
+        shell.wait_prompt()
+        self.assertEqual(shell.settings("stty.after"), before, "settings after the end")
+
+    def test_background_and_back_under_bash(self):
+        if not shutil.which("bash"):
+            self.skipTest("bash is not installed")
+        shell = InteractiveShell(self, ["bash", "--norc", "--noprofile", "-i"])
+        before = shell.settings("stty.before")
+        pid = shell.start_program()
+        shell.terminal.type("12")
+        shell.terminal.wait_row(6, LENGTH_LABEL + "? 12")
+        os.kill(pid, signal.SIGTSTP)
+        self.assert_left_as_found(shell, before, "Stopped", LENGTH_LABEL + "? 12")
+        shell.run("bg")
+        shell.wait_prompt("&")
+        # Running in the background, the program leaves the terminal alone.
+        self.assertEqual(shell.settings("stty.background"), before, "settings in the background")
+
+        status = shell.path("status")
+        shell.run(f"fg; echo $? > {status}")
+        t = shell.terminal
+        self.wait_drawn_again(t, LENGTH_LABEL + "? 12")
+        t.send("C-c")
+        cells = t.wait_row(7, RETURN_PROMPT)
+        self.assertEqual(t.row_text(6, cells), LENGTH_LABEL + "? 12*Interruzione*")
+        time.sleep(0.5)  # the return prompt's pause
+        t.type("x")
+        self.assertEqual(shell.read("status"), "0", "exit status of the break")
+        shell.wait_prompt()
+        self.assertEqual(shell.settings("stty.after"), before, "settings after the end")
+
+
+class EndingSignals(TerminalTestCase):
+    """Each signal whose default action ends the process: the terminal is
+    restored and the process ends by that signal."""
+
+    SIGNALS = [signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGILL, signal.SIGABRT,
+               signal.SIGBUS, signal.SIGFPE, signal.SIGUSR1, signal.SIGSEGV, signal.SIGUSR2,
+               signal.SIGALRM, signal.SIGTERM, signal.SIGXCPU, signal.SIGVTALRM,
+               signal.SIGPROF, signal.SIGSYS, signal.SIGRTMIN, signal.SIGRTMAX]
+
+    def test_each_ending_signal(self):
+        for number in self.SIGNALS:
+            with self.subTest(signal=signal.Signals(number).name if number in
+                              signal.Signals._value2member_map_ else number):
+                # No core files in the test's directory.
+                t = self.start(preface="ulimit -c 0")
+                t.wait_row(6, LENGTH_LABEL + "?")
+                t.type("12")
+                t.send("IC")
+                t.wait_cursor_style(CURSOR_BLINKING_BLOCK)
+                os.kill(t.pid(), number)
+                cells = self.assert_ended_and_restored(t, status=128 + number)
+                # The shell's prompt on a fresh line below the program's.
+                row, column, _ = t.cursor()
+                self.assertEqual(column, len("$ ") + 1)
+                self.assertGreater(row, 6)
+                self.assertEqual(t.row_text(6, cells), LENGTH_LABEL + "? 12")
+
+    def test_signal_ignored_by_the_parent_stays_ignored(self):
+        t = self.start(preface="trap '' USR1")
+        t.wait_row(6, LENGTH_LABEL + "?")
+        os.kill(t.pid(), signal.SIGUSR1)
+        time.sleep(0.3)
+        self.assertFalse(t.ended(), "an ignored SIGUSR1 ended the program")
+        self.enter(t, "3")
+        t.wait_row(7, DIAMETER_LABEL + "?")
+
+
+class StartUp(TerminalTestCase):
+
+    def test_keys_typed_before_the_start_reach_the_first_prompts(self):
+        # The keys arrive while the shell sleeps, in the terminal's normal
+        # mode, which echoes them and turns Enter into a line feed.
+        t = self.start(preface="sleep 1")
+        t.type("3")
+        t.send("Enter")
+        t.type("22")
+        t.send("Enter")
+        cells = t.wait_row(8, FREQUENCY_LABEL + "?")
+        self.assert_screen(cells, entry_screen(["3", "22"]), "typed-ahead entries")
+
+    def test_endless_input_still_shows_the_screen(self):
+        t = self.start(command=["sh", "-c", f"exec {shlex.quote(BINARY)} < /dev/zero"])
+        t.pid()
+        started = time.monotonic()
+        cells = t.wait_row(6, LENGTH_LABEL + "?", timeout=5)
+        self.assertLess(time.monotonic() - started, 1.0, "entry screen later than a second")
+        self.assert_screen(cells, entry_screen(), "entry screen over /dev/zero")
+        os.kill(t.pid(), signal.SIGTERM)
+        self.assert_ended_and_restored(t, status=128 + signal.SIGTERM)
+
+
+if __name__ == "__main__":
+    if not tmux_available():
+        print("SKIP: tmux is not installed")
+        sys.exit(77)
+    if not os.access(BINARY, os.X_OK):
+        print("VORTANO_BINARY does not name the program")
+        sys.exit(2)
+    unittest.main(verbosity=2)
