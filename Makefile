@@ -59,14 +59,15 @@ bench:
 	@bench/run build-bench
 
 # The program, its man page, the README and the licence under
-# $(DESTDIR)$(PREFIX); `make uninstall` removes what the last install put there.
+# $(DESTDIR)$(PREFIX). `make uninstall`, with the same DESTDIR, removes what
+# the last install put there (CMake's install_manifest.txt).
 install: program
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
-	@xargs -d '\n' rm -fv < $(BUILD)/install_manifest.txt
-	@grep '/share/doc/vortano/' $(BUILD)/install_manifest.txt | head -1 | xargs -r -d '\n' dirname | \
+	@sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -r -d '\n' rm -fv
+	@sed -n 's|^\(.*/share/doc/vortano\)/.*|$(DESTDIR)\1|p' $(BUILD)/install_manifest.txt | sort -u | \
 	  xargs -r -d '\n' rmdir --ignore-fail-on-non-empty
 	@rm -f $(BUILD)/install_manifest.txt
 
