@@ -391,15 +391,22 @@ def start_up(exe, helper, repetitions=300):
 
 
 def cpu_model():
-    """The processor's name, for the figures depend on the machine."""
+    """The processor's name, for the figures depend on the machine; on x86
+    with its family and model, since a virtual machine's name may be only
+    the product line's."""
+    fields = {}
     try:
         with open("/proc/cpuinfo") as f:
             for line in f:
-                if line.startswith(("model name", "Model", "cpu model")):
-                    return line.split(":", 1)[1].strip()
+                name, _, value = line.partition(":")
+                fields.setdefault(name.strip(), value.strip())
     except OSError:
         pass
-    return platform.processor() or platform.machine() or "unknown processor"
+    name = (fields.get("model name") or fields.get("Model") or fields.get("cpu model") or
+            platform.processor() or platform.machine() or "unknown processor")
+    if "cpu family" in fields and "model" in fields:
+        name += " (family %s, model %s)" % (fields["cpu family"], fields["model"])
+    return name
 
 
 def row(name, value, goal_text, met):
