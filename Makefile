@@ -18,7 +18,7 @@ all: program
 # exists already (made by `make test`, say) is used as it is configured.
 $(BUILD)/CMakeCache.txt:
 	@tools/install-deps run
-	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVORTANO_TESTS=OFF >/dev/null
+	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 
 program: $(BUILD)/CMakeCache.txt
 	@cmake --build $(BUILD) -j $(JOBS) --target vortano
@@ -33,28 +33,28 @@ test: unit sanitize fuzz
 
 unit:
 	@tools/install-deps test
-	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVORTANO_TESTS=ON >/dev/null
+	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 sanitize:
 	@tools/install-deps test
 	@$(CONFIGURE) -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVORTANO_SANITIZE=ON >/dev/null
-	@cmake --build build-sanitize -j $(JOBS) --target vortano_tests
+	@cmake --build build-sanitize -j $(JOBS) --target unit_tests
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
 
 FUZZ_SECONDS ?= 10
 fuzz:
 	@tools/install-deps fuzz
-	@$(CONFIGURE) -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORTANO_FUZZ=ON -DVORTANO_TESTS=OFF \
+	@$(CONFIGURE) -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORTANO_FUZZ=ON -DBUILD_TESTING=OFF \
 	  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	@tools/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
 bench:
 	@tools/install-deps bench
-	@$(CONFIGURE) -B build-bench -DCMAKE_BUILD_TYPE=Release -DVORTANO_BENCH=ON -DVORTANO_TESTS=OFF >/dev/null
+	@$(CONFIGURE) -B build-bench -DCMAKE_BUILD_TYPE=Release -DVORTANO_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 	@bench/run build-bench
 
@@ -80,7 +80,7 @@ package:
 	@$(CONFIGURE) -B build-package -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CXXFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
-	  -DVORTANO_STATIC_RUNTIME=OFF -DVORTANO_TESTS=OFF -DVORTANO_DEB_PACKAGE=ON >/dev/null
+	  -DVORTANO_STATIC_RUNTIME=OFF -DBUILD_TESTING=OFF -DVORTANO_DEB_PACKAGE=ON >/dev/null
 	@cmake --build build-package -j $(JOBS)
 	@cd build-package && cpack >/dev/null
 	@lintian --fail-on error build-package/vortano_*.deb

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "calculator/code_steps.h"
+#include "calculator/loop_report.h"
 #include "runtime/run_error.h"
 
 namespace vortano {

@@ -2,9 +2,6 @@
 // passes for other frequencies.
 #pragma once
 
-#include <string_view>
-
-#include "calculator/loop_data.h"
 #include "console/console.h"
 #include "console/line_input.h"
 
@@ -13,19 +10,5 @@ namespace vortano {
 // Runs the first pass and the repeat passes; ends the program (it never
 // returns) through end_program or a run-time error.
 [[noreturn]] void run_calculator(Console& console, LineInput& input);
-
-// The shape's area factor, and the name the summary shows for it (empty
-// for an answer that names no shape).
-float shape_factor(const ShapeCode& shape);
-std::string_view shape_name(const ShapeCode& shape);
-
-// F3: the area enclosed by the loop.
-void compute_area(const LoopInputs& inputs, LoopResults& results);
-// F4 to F15, each figure's line printed right after it is computed.
-void report_results(Console& console, const LoopInputs& inputs, LoopResults& results);
-
-// F1 and F2, run right after their entries.
-float feet_from_metres(float metres);
-float inches_from_millimetres(float millimetres);
 
 }  // namespace vortano

@@ -2,12 +2,13 @@
 // evaluated in extended precision one operation at a time, in the order
 // written, and each figure is rounded to single and stored before its line
 // is printed; later formulas read the stored figures.
+#include "calculator/loop_report.h"
+
 #include <bit>
 #include <cstdint>
 #include <string_view>
 
 #include "calculator/code_steps.h"
-#include "calculator/loop_calculator.h"
 #include "runtime/extended.h"
 
 namespace vortano {

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "console/console_state.h"
+#include "platform/keyboard.h"
 #include "platform/os_services.h"
 #include "platform/text_display.h"
 
@@ -38,7 +40,6 @@ class Console {
   // put_char for each byte of text.
   void put_text(std::string_view text);
   void next_line();
-  void advance_row();
   void set_cursor(int row, int column);
   void set_cursor_shape(CursorShape shape);
 
@@ -66,16 +67,12 @@ class Console {
   void update_screen();
 
   const ConsoleState& state() const { return state_; }
-  platform::TextDisplay& display() { return display_; }
-  platform::OsServices& os() { return os_; }
 
  private:
   void activate();
   bool output_to_stream() const;
   bool output_to_screen() const;
   void stream_text(std::string_view text);
-  // Out of line, so that a plain item's way stays short.
-  [[gnu::noinline]] void stream_with_controls(std::string_view text);
   void stream_byte(std::uint8_t c);
   void screen_char(std::uint8_t c);
   void make_room(std::size_t length);
@@ -92,5 +89,10 @@ class Console {
   bool editing_echo_ = false;
   bool key_line_shown_ = false;
 };
+
+// Waits for the next keystroke, or nothing once the input has ended. A
+// terminal event noted meanwhile (a resize, a continue after a stop) has the
+// screen drawn again, and the wait goes on.
+std::optional<platform::Key> wait_for_key(Console& console, platform::Keyboard& keyboard);
 
 }  // namespace vortano

@@ -34,7 +34,6 @@ enum class EditAction {
 
 namespace {
 
-constexpr int input_past_end_error = 62;
 constexpr std::uint8_t discarded_character = 253;
 
 using Action = EditAction;
@@ -199,7 +198,7 @@ std::optional<Key> LineEditor::wait_for_key(bool typed_ahead) {
   } else {
     console_.update_display();
   }
-  std::optional<Key> key = keyboard_.wait_key();
+  std::optional<Key> key = vortano::wait_for_key(console_, keyboard_);
   console_.set_cursor_shape(CursorShape::hidden);
   return key;
 }
@@ -357,7 +356,7 @@ void LineEditor::interrupt() {
 void LineEditor::end_of_input() {
   put_pending();
   move_cursor(line_.length());
-  raise_run_error(input_past_end_error);
+  raise_run_error(ErrorNumber::input_past_end);
 }
 
 // --- Display ---

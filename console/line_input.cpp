@@ -6,12 +6,7 @@
 
 namespace vortano {
 
-namespace {
-
-constexpr int overflow_error = 6;
-constexpr int type_mismatch_error = 13;
-
-}  // namespace
+namespace {}  // namespace
 
 LineInput::LineInput(Console& console, platform::Keyboard& keyboard)
     : console_(console), keyboard_(keyboard) {}
@@ -41,7 +36,7 @@ std::vector<InputValue> LineInput::input_values(const InputRequest& request) {
       std::optional<std::vector<InputValue>> values = convert_entry(line, request.kinds);
       if (values) return std::move(*values);
     } catch (const RunError& error) {
-      if (error.number() != overflow_error && error.number() != type_mismatch_error) throw;
+      if (!error.is(ErrorNumber::overflow) && !error.is(ErrorNumber::type_mismatch)) throw;
       console_.next_line();
       console_.print_text(message_text(error.message_class(), error.number()));
     }

@@ -12,9 +12,6 @@ namespace vortano {
 
 namespace {
 
-constexpr int overflow_error = 6;
-constexpr int type_mismatch_error = 13;
-
 // Digits beyond these are dropped without rounding.
 constexpr std::size_t max_significant_digits = 18;
 // Exponent digits beyond this magnitude cannot change the outcome.
@@ -145,18 +142,18 @@ DecimalNumber read_decimal(Reader& reader) {
 // "%" and "&" need an integer written without point and exponent, in range.
 void check_integer_suffix(const DecimalNumber& number) {
   if (number.suffix != '%' && number.suffix != '&') return;
-  if (number.has_point || number.has_exponent) raise_run_error(type_mismatch_error);
+  if (number.has_point || number.has_exponent) raise_run_error(ErrorNumber::type_mismatch);
   long long magnitude = 0;
   if (!number.digits.empty()) {
     // Eleven digits are beyond both ranges whatever they are.
     if (static_cast<long long>(number.digits.size()) + number.scale > 10) {
-      raise_run_error(type_mismatch_error);
+      raise_run_error(ErrorNumber::type_mismatch);
     }
     for (char digit : number.digits) magnitude = magnitude * 10 + (digit - '0');
     for (long long i = 0; i < number.scale; ++i) magnitude *= 10;
   }
   if (!in_range(number.negative ? -magnitude : magnitude, number.suffix)) {
-    raise_run_error(type_mismatch_error);
+    raise_run_error(ErrorNumber::type_mismatch);
   }
 }
 
@@ -165,14 +162,14 @@ float decimal_value(const DecimalNumber& number) {
   if (number.digits.empty()) return 0.0f;
   const long long first_digit_exponent =
       static_cast<long long>(number.digits.size()) - 1 + number.scale;
-  if (first_digit_exponent >= 39) raise_run_error(overflow_error);
+  if (first_digit_exponent >= 39) raise_run_error(ErrorNumber::overflow);
   // Below 1E-46, less than half the smallest subnormal single.
   if (first_digit_exponent <= -47) return 0.0f;
 
   const std::string text = number.digits + 'e' + std::to_string(number.scale);
   double magnitude = 0.0;
   std::from_chars(text.data(), text.data() + text.size(), magnitude);
-  if (magnitude >= single_overflow_threshold) raise_run_error(overflow_error);
+  if (magnitude >= single_overflow_threshold) raise_run_error(ErrorNumber::overflow);
   const float value = static_cast<float>(magnitude);
   if (value == 0.0f) return 0.0f;  // never a negative zero
   return number.negative ? -value : value;
@@ -232,7 +229,7 @@ ScannedItem<float> scan_radix(Reader& reader) {
       negative ? -static_cast<long long>(digits) : static_cast<long long>(digits);
   if ((suffix == '%' && !in_range(value, '%')) ||
       (suffix == '&' && !in_range(signed_digits, '&'))) {
-    raise_run_error(type_mismatch_error);
+    raise_run_error(ErrorNumber::type_mismatch);
   }
   return reader.finish(static_cast<float>(value));
 }

@@ -9,6 +9,8 @@
 #include <charconv>
 #include <string>
 
+#include "platform/write_all.h"
+
 namespace vortano::platform {
 
 namespace {
@@ -38,16 +40,6 @@ class QueryInputMode {
   termios saved_{};
   bool switched_ = false;
 };
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
 
 // Reads a decimal number at the front of text and removes it.
 std::optional<int> take_number(std::string_view& text) {

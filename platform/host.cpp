@@ -14,6 +14,8 @@
 #include "platform/terminal_display.h"
 #include "platform/terminal_events.h"
 #include "platform/terminal_keyboard.h"
+#include "platform/terminal_traits.h"
+#include "platform/terminfo_entry.h"
 
 namespace vortano::platform {
 
@@ -35,10 +37,10 @@ std::uint8_t erase_character(int fd) {
   return static_cast<std::uint8_t>(erase);
 }
 
-std::unique_ptr<Keyboard> open_keyboard() {
+std::unique_ptr<Keyboard> open_keyboard(const TerminfoEntry& terminfo) {
   if (isatty(STDIN_FILENO)) {
     return std::make_unique<TerminalKeyboard>(STDIN_FILENO, erase_character(STDIN_FILENO),
-                                              std::getenv("TERM"));
+                                              terminfo.key_strings);
   }
   return std::make_unique<StreamKeyboard>(STDIN_FILENO);
 }
@@ -51,10 +53,16 @@ int display_terminal() {
   return -1;
 }
 
-std::unique_ptr<TextDisplay> open_display() {
+std::unique_ptr<TextDisplay> open_display(const TerminfoEntry& terminfo) {
   const int fd = display_terminal();
   if (fd < 0) return std::make_unique<MemoryDisplay>();
-  return std::make_unique<TerminalDisplay>(fd, environment("TERM"), environment("COLORTERM"));
+  return std::make_unique<TerminalDisplay>(fd, terminal_traits(terminfo, environment("COLORTERM")));
+}
+
+// Only a terminal needs the entry of its type.
+TerminfoEntry terminfo_for_the_terminals() {
+  if (!isatty(STDIN_FILENO) && !isatty(STDOUT_FILENO)) return TerminfoEntry{};
+  return load_terminfo_entry(environment("TERM"));
 }
 
 }  // namespace
@@ -64,8 +72,9 @@ Host open_host() {
   install_signal_handlers();
   Host host;
   host.os = std::make_unique<PosixOs>();
-  host.display = open_display();
-  host.keyboard = open_keyboard();
+  const TerminfoEntry terminfo = terminfo_for_the_terminals();
+  host.display = open_display(terminfo);
+  host.keyboard = open_keyboard(terminfo);
   return host;
 }
 

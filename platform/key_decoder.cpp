@@ -432,7 +432,7 @@ KeyDecoder::Decoded KeyDecoder::decode(std::string_view bytes, bool complete) co
   if (first == 0) return Decoded{Outcome::key, 1, Key::of(KeyId::ctrl_2)};  // Ctrl+2 sends NUL
   if (first < 0x80) return Decoded{Outcome::key, 1, Key::of_character(first)};
   const Utf8 utf8 = decode_utf8(bytes, complete);
-  if (utf8.incomplete) return Decoded{Outcome::incomplete, 0, {}};
+  if (utf8.incomplete) return incomplete();
   if (utf8.valid) {
     // Only the upper half: a glyph of a control code would be an editing key.
     const auto cp437 = code_page_437_byte(utf8.code_point);
@@ -451,81 +451,93 @@ std::optional<KeyDecoder::Decoded> KeyDecoder::match_key_string(std::string_view
         longest = Decoded{Outcome::key, s.bytes.size(), s.key};
       }
     } else if (!complete && std::string_view(s.bytes).starts_with(bytes)) {
-      return Decoded{Outcome::incomplete, 0, {}};
+      return incomplete();
     }
   }
   return longest;
 }
 
 KeyDecoder::Decoded KeyDecoder::decode_escape(std::string_view bytes, bool complete) const {
-  constexpr Decoded incomplete{Outcome::incomplete, 0, {}};
-  const Decoded esc_key{Outcome::key, 1, Key::of_character(27)};
-  if (bytes.size() == 1) return complete ? esc_key : incomplete;
+  if (bytes.size() == 1) return complete ? escape_key() : incomplete();
   const std::uint8_t second = byte_at(bytes, 1);
-
-  if (second == '[' || second == 'O') {
-    const bool csi = second == '[';
-    if (bytes.size() == 2) {
-      if (!complete) return incomplete;
-      return Decoded{Outcome::key, 2, alt_key(second)};
-    }
-    if (csi && bytes[2] == '[') {
-      // The Linux console's F1 to F5: ESC [ [ A to E.
-      if (bytes.size() == 3) return complete ? Decoded{Outcome::key, 3, other_key()} : incomplete;
-      const std::uint8_t last = byte_at(bytes, 3);
-      if (last >= 'A' && last <= 'E')
-        return Decoded{Outcome::key, 4, function_key(last - 'A' + 1, {})};
-      return Decoded{Outcome::key, is_final(last) ? 4u : 3u, other_key()};
-    }
-    std::size_t end = 2;
-    if (csi) {
-      while (end < bytes.size() && is_parameter(byte_at(bytes, end))) ++end;
-    } else {
-      while (end < bytes.size() && (is_digit(byte_at(bytes, end)) || bytes[end] == ';')) ++end;
-    }
-    const std::size_t parameters_end = end;
-    // "$" ends rxvt's Shift forms although it is an intermediate byte.
-    if (csi) {
-      while (end < bytes.size() && is_intermediate(byte_at(bytes, end)) && bytes[end] != '$') ++end;
-    }
-    if (end == bytes.size()) {
-      if (end >= longest_sequence) return Decoded{Outcome::overlong, end, other_key()};
-      if (!complete) return incomplete;
-      if (end == 2) return Decoded{Outcome::key, 2, alt_key(second)};
-      return Decoded{Outcome::overlong, end, other_key()};
-    }
-    const std::uint8_t final_byte = byte_at(bytes, end);
-    if (!is_final(final_byte) && final_byte != '$') {
-      // Broken off by a byte that belongs to no sequence; that byte is a key
-      // of its own.
-      if (end == 2) return Decoded{Outcome::key, 2, alt_key(second)};
-      return Decoded{Outcome::key, end, other_key()};
-    }
-    if (!csi) {
-      return Decoded{Outcome::key, end + 1,
-                     ss3_key(bytes.substr(2, parameters_end - 2), final_byte)};
-    }
-    const auto key = csi_key(parse_parameters(bytes.substr(2, parameters_end - 2)),
-                             end != parameters_end, final_byte);
-    if (!key) return Decoded{Outcome::swallowed, end + 1, {}};
-    return Decoded{Outcome::key, end + 1, *key};
+  if (second == '[' && bytes.size() > 2 && bytes[2] == '[') {
+    return decode_linux_function_key(bytes, complete);
   }
+  if (second == '[' || second == 'O') return decode_sequence(bytes, complete);
+  if (second == escape) return decode_alt_sequence(bytes, complete);
+  return decode_alt_key(bytes, complete);
+}
 
-  if (second == escape) {
-    if (bytes.size() == 2) return complete ? esc_key : incomplete;
-    if (bytes[2] == '[' || bytes[2] == 'O') {
-      const Decoded inner = decode(bytes.substr(1), complete);
-      if (inner.outcome == Outcome::incomplete) return inner;
-      return Decoded{inner.outcome, inner.length + 1, with_alt(inner.key)};
-    }
-    return esc_key;  // Esc twice; the second one starts afresh
+// The Linux console's F1 to F5: ESC [ [ A to E.
+KeyDecoder::Decoded KeyDecoder::decode_linux_function_key(std::string_view bytes,
+                                                          bool complete) const {
+  if (bytes.size() == 3) return complete ? Decoded{Outcome::key, 3, other_key()} : incomplete();
+  const std::uint8_t last = byte_at(bytes, 3);
+  if (last >= 'A' && last <= 'E') {
+    return Decoded{Outcome::key, 4, function_key(last - 'A' + 1, {})};
   }
+  return Decoded{Outcome::key, is_final(last) ? 4u : 3u, other_key()};
+}
+
+// A control sequence (ESC [) or a single shift (ESC O): parameters,
+// intermediates and a final byte.
+KeyDecoder::Decoded KeyDecoder::decode_sequence(std::string_view bytes, bool complete) const {
+  const std::uint8_t second = byte_at(bytes, 1);
+  const bool csi = second == '[';
+  if (bytes.size() == 2) {
+    if (!complete) return incomplete();
+    return Decoded{Outcome::key, 2, alt_key(second)};
+  }
+  std::size_t end = 2;
+  if (csi) {
+    while (end < bytes.size() && is_parameter(byte_at(bytes, end))) ++end;
+  } else {
+    while (end < bytes.size() && (is_digit(byte_at(bytes, end)) || bytes[end] == ';')) ++end;
+  }
+  const std::size_t parameters_end = end;
+  // "$" ends rxvt's Shift forms although it is an intermediate byte.
+  if (csi) {
+    while (end < bytes.size() && is_intermediate(byte_at(bytes, end)) && bytes[end] != '$') ++end;
+  }
+  if (end == bytes.size()) {
+    if (end >= longest_sequence) return Decoded{Outcome::overlong, end, other_key()};
+    if (!complete) return incomplete();
+    if (end == 2) return Decoded{Outcome::key, 2, alt_key(second)};
+    return Decoded{Outcome::overlong, end, other_key()};
+  }
+  const std::uint8_t final_byte = byte_at(bytes, end);
+  if (!is_final(final_byte) && final_byte != '$') {
+    // Broken off by a byte that belongs to no sequence; that byte is a key
+    // of its own.
+    if (end == 2) return Decoded{Outcome::key, 2, alt_key(second)};
+    return Decoded{Outcome::key, end, other_key()};
+  }
+  const std::string_view parameters = bytes.substr(2, parameters_end - 2);
+  if (!csi) return Decoded{Outcome::key, end + 1, ss3_key(parameters, final_byte)};
+  const auto key = csi_key(parse_parameters(parameters), end != parameters_end, final_byte);
+  if (!key) return Decoded{Outcome::swallowed, end + 1, {}};
+  return Decoded{Outcome::key, end + 1, *key};
+}
+
+// Esc before a sequence: Alt with that key. Esc twice is Esc, and the second
+// one starts afresh.
+KeyDecoder::Decoded KeyDecoder::decode_alt_sequence(std::string_view bytes, bool complete) const {
+  if (bytes.size() == 2) return complete ? escape_key() : incomplete();
+  if (bytes[2] != '[' && bytes[2] != 'O') return escape_key();
+  const Decoded inner = decode(bytes.substr(1), complete);
+  if (inner.outcome == Outcome::incomplete) return inner;
+  return Decoded{inner.outcome, inner.length + 1, with_alt(inner.key)};
+}
+
+// Esc before a character: Alt with that key.
+KeyDecoder::Decoded KeyDecoder::decode_alt_key(std::string_view bytes, bool complete) const {
+  const std::uint8_t second = byte_at(bytes, 1);
   // Ctrl+C after Esc stays the break key.
-  if (second == 3) return esc_key;
+  if (second == 3) return escape_key();
   if (second == erase_character_) return Decoded{Outcome::key, 2, other_key()};  // Alt+Backspace
   if (second >= 0x80) {
     const Utf8 utf8 = decode_utf8(bytes.substr(1), complete);
-    if (utf8.incomplete) return incomplete;
+    if (utf8.incomplete) return incomplete();
     return Decoded{Outcome::key, 1 + utf8.length, other_key()};
   }
   return Decoded{Outcome::key, 2, alt_key(second)};

@@ -56,8 +56,16 @@ class KeyDecoder {
     Key key;
   };
 
+  static constexpr Decoded incomplete() { return Decoded{Outcome::incomplete, 0, {}}; }
+  static constexpr Decoded escape_key() { return Decoded{Outcome::key, 1, Key::of_character(27)}; }
+
   Decoded decode(std::string_view bytes, bool complete) const;
+  // What follows an Esc, one function for each family of sequences.
   Decoded decode_escape(std::string_view bytes, bool complete) const;
+  Decoded decode_linux_function_key(std::string_view bytes, bool complete) const;
+  Decoded decode_sequence(std::string_view bytes, bool complete) const;
+  Decoded decode_alt_sequence(std::string_view bytes, bool complete) const;
+  Decoded decode_alt_key(std::string_view bytes, bool complete) const;
   std::optional<Decoded> match_key_string(std::string_view bytes, bool complete) const;
   std::string_view buffered() const;
   void consume(std::size_t length);

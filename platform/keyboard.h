@@ -52,17 +52,41 @@ struct Key {
   friend constexpr bool operator==(const Key&, const Key&) = default;
 };
 
+// How a wait for a keystroke ended: with the key; with the end of the input
+// (the end of a redirected standard input, or a terminal that hung up); or
+// early, woken by a terminal event (a resize, a continue after a stop), so
+// that the caller can bring the screen up to date and wait again.
+struct KeyWait {
+  enum class End : std::uint8_t { key, input_ended, woken };
+  End end = End::input_ended;
+  Key key{};
+
+  static constexpr KeyWait of(std::optional<Key> key) {
+    return key ? KeyWait{End::key, *key} : KeyWait{};
+  }
+  static constexpr KeyWait woken() { return KeyWait{End::woken, Key{}}; }
+};
+
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
 
   // True when a keystroke can be read without waiting.
   virtual bool key_waiting() = 0;
-  // Waits for the next keystroke; nothing when the input has ended (the end
-  // of a redirected standard input, or a terminal that hung up).
-  virtual std::optional<Key> wait_key() = 0;
+  // Waits for the next keystroke, the end of the input or a terminal event.
+  virtual KeyWait wait_key() = 0;
   // Discards every keystroke typed so far.
   virtual void discard_waiting() = 0;
+
+  // Waits through terminal events: the next keystroke, or nothing once the
+  // input has ended.
+  std::optional<Key> next_key() {
+    for (;;) {
+      const KeyWait wait = wait_key();
+      if (wait.end == KeyWait::End::key) return wait.key;
+      if (wait.end == KeyWait::End::input_ended) return std::nullopt;
+    }
+  }
 };
 
 }  // namespace vortano::platform

@@ -31,7 +31,7 @@ void MemoryDisplay::place_cursor(int row, int column) {
   cursor_column_ = column;
 }
 
-void MemoryDisplay::restore_start_cursor(ScanLines) {
+void MemoryDisplay::restore_start_cursor() {
   cursor_restored_ = true;
   cursor_shape_ = CursorShape::underline;
 }

@@ -13,13 +13,12 @@ class MemoryDisplay final : public TextDisplay {
 
   DisplayStart read_start() override { return start_; }
   void set_text_mode(int columns, int rows) override;
-  void load_palette() override { ++palette_loads_; }
   void write_cells(int row, int column, std::span<const Cell> cells) override;
   void scroll_up(int top, int bottom, std::uint8_t attribute) override;
   void blank_rows(int top, int bottom, std::uint8_t attribute) override;
   void place_cursor(int row, int column) override;
   void set_cursor_shape(CursorShape shape) override { cursor_shape_ = shape; }
-  void restore_start_cursor(ScanLines shape) override;
+  void restore_start_cursor() override;
   void bell() override { ++bells_; }
   void update() override { ++updates_; }
   Cell cell(int row, int column) const override { return grid_.at(row, column); }
@@ -31,7 +30,6 @@ class MemoryDisplay final : public TextDisplay {
   CursorShape cursor_shape() const { return cursor_shape_; }
   bool cursor_restored() const { return cursor_restored_; }
   int bells() const { return bells_; }
-  int palette_loads() const { return palette_loads_; }
   int mode_sets() const { return mode_sets_; }
   int updates() const { return updates_; }
   int scrolls() const { return scrolls_; }
@@ -44,7 +42,6 @@ class MemoryDisplay final : public TextDisplay {
   CursorShape cursor_shape_ = CursorShape::underline;
   bool cursor_restored_ = false;
   int bells_ = 0;
-  int palette_loads_ = 0;
   int mode_sets_ = 0;
   int updates_ = 0;
   int scrolls_ = 0;

@@ -12,12 +12,12 @@ bool MemoryKeyboard::key_waiting() {
   return !script_.empty() && !script_.front().pause;
 }
 
-std::optional<Key> MemoryKeyboard::wait_key() {
+KeyWait MemoryKeyboard::wait_key() {
   while (!script_.empty() && script_.front().pause) script_.pop_front();
-  if (script_.empty()) return std::nullopt;
+  if (script_.empty()) return KeyWait{};
   const Key key = script_.front().key;
   script_.pop_front();
-  return key;
+  return KeyWait::of(key);
 }
 
 // Keys typed so far are those before the next pause; later ones are typed

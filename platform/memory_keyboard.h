@@ -20,7 +20,7 @@ class MemoryKeyboard final : public Keyboard {
   void pause() { script_.push_back(Entry{Key{}, true}); }
 
   bool key_waiting() override;
-  std::optional<Key> wait_key() override;
+  KeyWait wait_key() override;
   void discard_waiting() override;
 
   int discards() const { return discards_; }

@@ -40,7 +40,6 @@ void install_signal_handlers() {
   ::signal(SIGPIPE, SIG_IGN);
 
   install_terminal_event_signals();
-  on_continue(reapply_raw_mode);
 }
 
 }  // namespace vortano::platform

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "platform/terminal_events.h"
+#include "platform/input_wait.h"
 
 namespace vortano::platform {
 
@@ -32,26 +32,23 @@ void StreamKeyboard::skip_dropped_bytes() {
   }
 }
 
-// One read into the empty buffer; blocks until the stream has bytes or ends.
-void StreamKeyboard::fill() {
+// One read into the empty buffer; waits until the stream has bytes or ends,
+// or a terminal event wakes it (the screen may be a terminal all the same).
+bool StreamKeyboard::fill() {
   for (;;) {
+    if (wait_for_input(fd_, events_, -1) == InputReady::woken) {
+      events_.take_new();
+      return false;
+    }
     const ssize_t n = read(fd_, buffer_.data(), buffer_.size());
     if (n > 0) {
       begin_ = 0;
       end_ = static_cast<std::size_t>(n);
-      return;
+      return true;
     }
-    if (n < 0 && errno == EINTR) {
-      service_terminal_events();
-      continue;
-    }
-    if (n < 0 && errno == EAGAIN) {
-      pollfd p{fd_, POLLIN, 0};
-      if (poll(&p, 1, -1) < 0 && errno == EINTR) service_terminal_events();
-      continue;
-    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     ended_ = true;
-    return;
+    return true;
   }
 }
 
@@ -60,22 +57,22 @@ bool StreamKeyboard::key_waiting() {
   while (begin_ == end_ && !ended_) {
     pollfd p{fd_, POLLIN, 0};
     if (poll(&p, 1, 0) <= 0) return false;
-    fill();
+    if (!fill()) return false;
     skip_dropped_bytes();
   }
   return begin_ < end_;
 }
 
-std::optional<Key> StreamKeyboard::wait_key() {
+KeyWait StreamKeyboard::wait_key() {
   for (;;) {
     skip_dropped_bytes();
     if (begin_ < end_) break;
-    if (ended_) return std::nullopt;
-    fill();
+    if (ended_) return KeyWait{};
+    if (!fill()) return KeyWait::woken();
   }
   const auto b = static_cast<std::uint8_t>(buffer_[begin_++]);
   after_carriage_return_ = b == carriage_return;
-  return Key::of_character(b == line_feed ? carriage_return : b);
+  return KeyWait::of(Key::of_character(b == line_feed ? carriage_return : b));
 }
 
 }  // namespace vortano::platform

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/keyboard.h"
+#include "platform/terminal_events.h"
 
 namespace vortano::platform {
 
@@ -17,13 +18,14 @@ class StreamKeyboard final : public Keyboard {
   explicit StreamKeyboard(int fd) : fd_(fd) {}
 
   bool key_waiting() override;
-  std::optional<Key> wait_key() override;
+  KeyWait wait_key() override;
   // A stream holds no keystrokes typed ahead: nothing is discarded.
   void discard_waiting() override {}
 
  private:
   void skip_dropped_bytes();
-  void fill();
+  // False when a terminal event woke the wait before any byte came.
+  bool fill();
 
   int fd_;
   std::array<char, 4096> buffer_{};
@@ -31,6 +33,7 @@ class StreamKeyboard final : public Keyboard {
   std::size_t end_ = 0;
   bool after_carriage_return_ = false;
   bool ended_ = false;
+  TerminalEventWatch events_;
 };
 
 }  // namespace vortano::platform

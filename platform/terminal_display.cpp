@@ -11,7 +11,7 @@
 
 #include "platform/cursor_position_query.h"
 #include "platform/terminal_events.h"
-#include "platform/terminal_traits.h"
+#include "platform/write_all.h"
 
 namespace vortano::platform {
 
@@ -34,24 +34,10 @@ std::optional<TerminalSize> read_size(int fd) {
   return TerminalSize{size.ws_col, size.ws_row};
 }
 
-bool usable_as_is(TerminalSize size) {
-  return (size.columns == 80 || size.columns == 40) &&
-         (size.rows == 25 || size.rows == 43 || size.rows == 50);
-}
-
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(int fd, std::string_view term, std::string_view colorterm)
-    : fd_(fd),
-      traits_(read_terminal_traits(fd, term, colorterm)),
-      renderer_(standard_columns, standard_rows, traits_),
-      self_(std::make_shared<TerminalDisplay*>(this)) {
-  const std::weak_ptr<TerminalDisplay*> self = self_;
-  const auto repaint_if_alive = [self] {
-    if (const auto display = self.lock()) (*display)->repaint();
-  };
-  on_resize(repaint_if_alive);
-  on_continue(repaint_if_alive);
+TerminalDisplay::TerminalDisplay(int fd, TerminalTraits traits)
+    : fd_(fd), traits_(traits), renderer_(standard_columns, standard_rows, traits_) {
   set_display_terminal(fd_);
 }
 
@@ -67,14 +53,12 @@ TerminalDisplay::~TerminalDisplay() {
 DisplayStart TerminalDisplay::read_start() {
   DisplayStart start;
   const std::optional<TerminalSize> size = read_size(fd_);
-  start.text_mode_usable = size && usable_as_is(*size);
-  if (start.text_mode_usable) {
-    start.columns = size->columns;
-    start.rows = size->rows;
-  } else {
-    start.columns = size && size->columns == 40 ? 40 : standard_columns;
-    start.rows = standard_rows;
-  }
+  // Without a size to go by, the standard mode, switched to.
+  const TextMode mode = size ? text_mode_for(size->columns, size->rows)
+                             : TextMode{standard_columns, standard_rows, false};
+  start.columns = mode.columns;
+  start.rows = mode.rows;
+  start.text_mode_usable = mode.as_is;
   renderer_ = TerminalRenderer(start.columns, start.rows, traits_);
   if (size) renderer_.set_terminal_size(size->columns, size->rows);
 
@@ -111,7 +95,7 @@ void TerminalDisplay::set_cursor_shape(CursorShape shape) {
   renderer_.set_cursor_shape(shape);
 }
 
-void TerminalDisplay::restore_start_cursor(ScanLines) {
+void TerminalDisplay::restore_start_cursor() {
   renderer_.restore_cursor();
   update();
 }
@@ -120,8 +104,14 @@ void TerminalDisplay::bell() {
   renderer_.bell();
 }
 
+// A resize or a continue after a stop noted since the last update: the
+// terminal's picture is no longer the model's, and all of it is drawn again.
 void TerminalDisplay::update() {
-  service_terminal_events();
+  const TerminalEventCounts fresh = events_.take_new();
+  if (fresh.resizes != 0 || fresh.continues != 0) {
+    repaint();
+    return;
+  }
   draw();
 }
 
@@ -141,23 +131,9 @@ void TerminalDisplay::draw() {
   send(frame_);
 }
 
-// One write for the whole frame. The descriptor may share a non-blocking
-// open file with the keyboard, so a full output buffer is waited out; a
-// terminal that hung up or stays blocked gets no more.
+// One write for the whole frame.
 void TerminalDisplay::send(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd_, bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-      continue;
-    }
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd wait{fd_, POLLOUT, 0};
-      if (poll(&wait, 1, 1000) > 0) continue;
-    }
-    return;
-  }
+  write_all(fd_, bytes);
 }
 
 }  // namespace vortano::platform

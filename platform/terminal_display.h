@@ -2,10 +2,10 @@
 // terminal's top-left, and each update sends what changed in one write.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/terminal_events.h"
 #include "platform/terminal_renderer.h"
 #include "platform/text_display.h"
 
@@ -13,17 +13,14 @@ namespace vortano::platform {
 
 class TerminalDisplay final : public TextDisplay {
  public:
-  // fd is the terminal, open for reading and writing; it stays open. term
-  // and colorterm are the TERM and COLORTERM values the program started with.
-  TerminalDisplay(int fd, std::string_view term, std::string_view colorterm);
+  // fd is the terminal, open for reading and writing; it stays open.
+  TerminalDisplay(int fd, TerminalTraits traits);
   ~TerminalDisplay() override;
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
 
   DisplayStart read_start() override;
   void set_text_mode(int columns, int rows) override;
-  // The terminal's own palette is left alone: its colours are chosen by SGR.
-  void load_palette() override {}
   void write_cells(int row, int column, std::span<const Cell> cells) override;
   void scroll_up(int top, int bottom, std::uint8_t attribute) override;
   void blank_rows(int top, int bottom, std::uint8_t attribute) override;
@@ -31,7 +28,7 @@ class TerminalDisplay final : public TextDisplay {
   void set_cursor_shape(CursorShape shape) override;
   // A terminal offers no scan lines: its own default shape stands for the
   // shape the program found.
-  void restore_start_cursor(ScanLines shape) override;
+  void restore_start_cursor() override;
   void bell() override;
   void update() override;
   Cell cell(int row, int column) const override;
@@ -46,9 +43,7 @@ class TerminalDisplay final : public TextDisplay {
   TerminalTraits traits_;
   TerminalRenderer renderer_;
   std::string frame_;
-  // The event handlers reach the display through this, and do nothing once
-  // it is gone.
-  std::shared_ptr<TerminalDisplay*> self_;
+  TerminalEventWatch events_;
 };
 
 }  // namespace vortano::platform

@@ -1,26 +1,32 @@
 #include "platform/terminal_events.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <vector>
+#include <atomic>
+
+#include "platform/write_all.h"
 
 namespace vortano::platform {
 
 namespace {
 
-volatile sig_atomic_t resize_noted = 0;
-volatile sig_atomic_t continue_noted = 0;
+// Lock-free, so that a handler may count on them.
+std::atomic<unsigned> resizes_noted{0};
+std::atomic<unsigned> continues_noted{0};
+static_assert(std::atomic<unsigned>::is_always_lock_free);
 volatile sig_atomic_t display_fd = -1;
+// Both ends non-blocking: a handler never waits on a full pipe, and
+// draining stops when it is empty.
+int wake_pipe[2] = {-1, -1};
 
-std::vector<std::function<void()>>& resize_handlers() {
-  static std::vector<std::function<void()>> handlers;
-  return handlers;
-}
-
-std::vector<std::function<void()>>& continue_handlers() {
-  static std::vector<std::function<void()>> handlers;
-  return handlers;
+void wake_waiters() {
+  const int fd = wake_pipe[1];
+  if (fd < 0) return;
+  const char byte = 1;
+  ssize_t written = write(fd, &byte, 1);
+  (void)written;
 }
 
 void handle_winch(int) {
@@ -34,7 +40,7 @@ void install(int signal_number, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  // No SA_RESTART: a wait for a key must wake up to service the event.
+  // No SA_RESTART: a wait for a key must wake up to let the event be served.
   action.sa_flags = 0;
   sigaction(signal_number, &action, nullptr);
 }
@@ -42,37 +48,36 @@ void install(int signal_number, void (*handler)(int)) {
 }  // namespace
 
 void install_terminal_event_signals() {
+  if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    wake_pipe[0] = wake_pipe[1] = -1;
+  }
   install(SIGWINCH, handle_winch);
   install(SIGCONT, handle_cont);
 }
 
 void note_resize() {
-  resize_noted = 1;
+  resizes_noted.fetch_add(1, std::memory_order_relaxed);
+  wake_waiters();
 }
 void note_continue() {
-  continue_noted = 1;
+  continues_noted.fetch_add(1, std::memory_order_relaxed);
+  wake_waiters();
 }
 
-void on_resize(std::function<void()> handler) {
-  resize_handlers().push_back(std::move(handler));
-}
-void on_continue(std::function<void()> handler) {
-  continue_handlers().push_back(std::move(handler));
+int terminal_event_wake_fd() {
+  return wake_pipe[0];
 }
 
-bool service_terminal_events() {
-  bool serviced = false;
-  if (continue_noted) {
-    continue_noted = 0;
-    for (auto& handler : continue_handlers()) handler();
-    serviced = true;
+void drain_terminal_event_wakes() {
+  if (wake_pipe[0] < 0) return;
+  char bytes[64];
+  while (read(wake_pipe[0], bytes, sizeof bytes) > 0) {
   }
-  if (resize_noted) {
-    resize_noted = 0;
-    for (auto& handler : resize_handlers()) handler();
-    serviced = true;
-  }
-  return serviced;
+}
+
+TerminalEventCounts terminal_event_counts() {
+  return TerminalEventCounts{resizes_noted.load(std::memory_order_relaxed),
+                             continues_noted.load(std::memory_order_relaxed)};
 }
 
 void set_display_terminal(int fd) {
@@ -83,9 +88,7 @@ void reset_display_terminal() {
   const int fd = display_fd;
   if (fd < 0) return;
   // Attributes off, the terminal's own cursor shape, cursor visible.
-  static constexpr char reset[] = "\x1b[0m\x1b[0 q\x1b[?25h";
-  ssize_t written = write(fd, reset, sizeof reset - 1);
-  (void)written;
+  write_all(fd, "\x1b[0m\x1b[0 q\x1b[?25h");
 }
 
 }  // namespace vortano::platform

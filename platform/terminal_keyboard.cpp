@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/terminal_events.h"
-#include "platform/terminfo_keys.h"
+#include "platform/input_wait.h"
+#include "platform/terminal_mode.h"
 
 namespace vortano::platform {
 
@@ -21,11 +21,10 @@ constexpr int most_discard_reads = 64;
 
 }  // namespace
 
-TerminalKeyboard::TerminalKeyboard(int fd, std::uint8_t erase_character, const char* term,
+TerminalKeyboard::TerminalKeyboard(int fd, std::uint8_t erase_character,
+                                   std::vector<KeyString> key_strings,
                                    std::chrono::milliseconds escape_timeout)
-    : fd_(fd),
-      decoder_(erase_character, terminfo_key_strings(term, fd)),
-      escape_timeout_(escape_timeout) {}
+    : fd_(fd), decoder_(erase_character, std::move(key_strings)), escape_timeout_(escape_timeout) {}
 
 std::optional<Key> TerminalKeyboard::take() {
   if (ahead_) return std::exchange(ahead_, std::nullopt);
@@ -47,11 +46,7 @@ void TerminalKeyboard::read_some() {
     last_arrival_ = Clock::now();
     return;
   }
-  if (n < 0 && errno == EINTR) {
-    service_terminal_events();
-    return;
-  }
-  if (n < 0 && errno == EAGAIN) return;
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   // End of file, or EIO once the terminal has hung up.
   end_input();
 }
@@ -78,10 +73,11 @@ bool TerminalKeyboard::key_waiting() {
   return ahead_.has_value();
 }
 
-std::optional<Key> TerminalKeyboard::wait_key() {
+KeyWait TerminalKeyboard::wait_key() {
+  keep_raw_mode();
   for (;;) {
-    if (auto key = take()) return key;
-    if (ended_) return std::nullopt;
+    if (auto key = take()) return KeyWait::of(key);
+    if (ended_) return KeyWait{};
     int timeout_ms = -1;
     if (decoder_.pending()) {
       const auto left = time_to_expiry();
@@ -91,19 +87,20 @@ std::optional<Key> TerminalKeyboard::wait_key() {
       }
       timeout_ms = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
     }
-    pollfd p{fd_, POLLIN, 0};
-    const int ready = poll(&p, 1, timeout_ms);
-    if (ready < 0) {
-      if (errno == EINTR) {
-        service_terminal_events();
-      } else {
+    switch (wait_for_input(fd_, events_, timeout_ms)) {
+      case InputReady::woken:
+        events_.take_new();
+        return KeyWait::woken();
+      case InputReady::timed_out:
+        decoder_.expire_pending();
+        break;
+      case InputReady::failed:
         end_input();
-      }
-    } else if (ready == 0) {
-      decoder_.expire_pending();
-    } else {
-      // POLLHUP, POLLERR and POLLNVAL show as a read that ends the input.
-      read_some();
+        break;
+      case InputReady::input:
+        // A hang-up or an error shows as a read that ends the input.
+        read_some();
+        break;
     }
   }
 }

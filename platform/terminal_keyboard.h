@@ -5,9 +5,11 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
+#include "platform/terminal_events.h"
 
 namespace vortano::platform {
 
@@ -16,12 +18,12 @@ class TerminalKeyboard final : public Keyboard {
   // A lone Esc is the key Esc once nothing has followed it for this long.
   static constexpr std::chrono::milliseconds default_escape_timeout{50};
 
-  // `term` is the terminal type, for its terminfo key strings (may be null).
-  TerminalKeyboard(int fd, std::uint8_t erase_character, const char* term,
+  // key_strings are those of the terminal type's terminfo entry.
+  TerminalKeyboard(int fd, std::uint8_t erase_character, std::vector<KeyString> key_strings,
                    std::chrono::milliseconds escape_timeout = default_escape_timeout);
 
   bool key_waiting() override;
-  std::optional<Key> wait_key() override;
+  KeyWait wait_key() override;
   void discard_waiting() override;
 
  private:
@@ -39,6 +41,7 @@ class TerminalKeyboard final : public Keyboard {
   std::optional<Key> ahead_;  // decoded by key_waiting(), not yet taken
   Clock::time_point last_arrival_{};
   bool ended_ = false;
+  TerminalEventWatch events_;
 };
 
 }  // namespace vortano::platform

@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+#include "platform/terminal_events.h"
+
 namespace vortano::platform {
 
 namespace {
@@ -14,6 +16,14 @@ termios raw_settings{};
 // The terminal in raw mode, or -1; written after the settings, so that a
 // signal handler that sees it also sees them.
 volatile sig_atomic_t raw_fd = -1;
+
+// The continues counted when raw mode was last set.
+unsigned set_at_continue = 0;
+
+void set_raw_settings(int fd) {
+  set_at_continue = terminal_event_counts().continues;
+  tcsetattr(fd, TCSADRAIN, &raw_settings);
+}
 
 termios raw_from(const termios& original) {
   termios raw = original;
@@ -46,7 +56,7 @@ bool enter_raw_mode(int fd) {
   raw_settings = raw_from(original);
   std::atomic_signal_fence(std::memory_order_release);
   raw_fd = fd;
-  tcsetattr(fd, TCSADRAIN, &raw_settings);
+  set_raw_settings(fd);
   return true;
 }
 
@@ -58,9 +68,10 @@ void leave_raw_mode() {
   raw_fd = -1;
 }
 
-void reapply_raw_mode() {
+void keep_raw_mode() {
   const int fd = raw_fd;
-  if (fd >= 0) tcsetattr(fd, TCSADRAIN, &raw_settings);
+  if (fd < 0 || terminal_event_counts().continues == set_at_continue) return;
+  set_raw_settings(fd);
 }
 
 void restore_saved_mode_from_signal() {

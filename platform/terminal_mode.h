@@ -12,9 +12,11 @@ bool enter_raw_mode(int fd);
 // was not entered. Waits until the pending output has been sent.
 void leave_raw_mode();
 
-// Raw mode again, after something else (a job-control shell) changed the
-// settings while the program was stopped; nothing when not in raw mode.
-void reapply_raw_mode();
+// Raw mode again when the program has been continued after a stop since raw
+// mode was last set: a job-control shell may have changed the settings
+// meanwhile. Nothing when not in raw mode. The keyboard calls it before it
+// waits for a key.
+void keep_raw_mode();
 
 // Async-signal-safe: puts the saved settings back at once.
 void restore_saved_mode_from_signal();

@@ -1,13 +1,14 @@
-// What the terminal on a descriptor can do, from the TERM and COLORTERM the
+// What the terminal can do, from its terminfo entry and the COLORTERM the
 // program was started with.
 #pragma once
 
 #include <string_view>
 
 #include "platform/terminal_renderer.h"
+#include "platform/terminfo_entry.h"
 
 namespace vortano::platform {
 
-TerminalTraits read_terminal_traits(int fd, std::string_view term, std::string_view colorterm);
+TerminalTraits terminal_traits(const TerminfoEntry& entry, std::string_view colorterm);
 
 }  // namespace vortano::platform

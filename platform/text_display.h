@@ -28,6 +28,22 @@ struct ScanLines {
   std::uint8_t last = 7;
 };
 
+// The text mode for a screen of this size: the size itself when a text mode
+// has it (80 or 40 columns by 25, 43 or 50 rows); for any other, 25 rows of
+// 40 columns on a 40-column screen, of 80 on the rest, and the switch to it.
+struct TextMode {
+  int columns;
+  int rows;
+  bool as_is;
+};
+
+constexpr TextMode text_mode_for(int columns, int rows) {
+  const bool width = columns == 80 || columns == 40;
+  const bool height = rows == 25 || rows == 43 || rows == 50;
+  if (width && height) return TextMode{columns, rows, true};
+  return TextMode{columns == 40 ? 40 : 80, 25, false};
+}
+
 // What the display reports when the program starts.
 struct DisplayStart {
   int columns = 80;
@@ -45,7 +61,6 @@ class TextDisplay {
   virtual DisplayStart read_start() = 0;
   // Switches to the text mode of this geometry, which clears the screen.
   virtual void set_text_mode(int columns, int rows) = 0;
-  virtual void load_palette() = 0;
   // Writes a run of cells on one row from a column (1-based); cells beyond
   // the last column are dropped.
   virtual void write_cells(int row, int column, std::span<const Cell> cells) = 0;
@@ -56,7 +71,7 @@ class TextDisplay {
   virtual void place_cursor(int row, int column) = 0;
   virtual void set_cursor_shape(CursorShape shape) = 0;
   // Shows the cursor as it was when the program started.
-  virtual void restore_start_cursor(ScanLines shape) = 0;
+  virtual void restore_start_cursor() = 0;
   virtual void bell() = 0;
   // Brings what the user sees up to date; called before the program waits
   // for a key and before it ends.

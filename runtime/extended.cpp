@@ -7,11 +7,12 @@ namespace vortano::extended_detail {
 // Underflow, inexact and denormal operands never fault. The flags are cleared
 // before raising, so a fault leaves nothing pending behind it.
 void raise_step_fault(std::uint16_t status, StepKind kind) {
-  int error = 6;  // overflow
+  ErrorNumber error = ErrorNumber::overflow;
   if (status & x87::invalid) {
-    error = kind == StepKind::square_root ? 5 : 6;
+    error =
+        kind == StepKind::square_root ? ErrorNumber::illegal_function_call : ErrorNumber::overflow;
   } else if (status & x87::zero_divide) {
-    error = 11;
+    error = ErrorNumber::division_by_zero;
   }
   x87::clear_flags();
   raise_run_error(error);

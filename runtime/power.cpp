@@ -85,9 +85,9 @@ Extended run_function(Body body) {
   switch (result.fault) {
     case FunctionFault::domain:
     case FunctionFault::singularity:
-      raise_run_error(5);
+      raise_run_error(ErrorNumber::illegal_function_call);
     case FunctionFault::overflow:
-      raise_run_error(6);
+      raise_run_error(ErrorNumber::overflow);
     case FunctionFault::none:
       break;
   }

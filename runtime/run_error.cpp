@@ -2,8 +2,8 @@
 
 namespace vortano {
 
-void raise_run_error(int number) {
-  throw RunError(static_cast<std::uint16_t>(number & 0xFF), current_code_location());
+void raise_run_error(ErrorNumber number) {
+  throw RunError(static_cast<std::uint16_t>(number), current_code_location());
 }
 
 void end_program() {

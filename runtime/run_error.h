@@ -11,6 +11,15 @@
 
 namespace vortano {
 
+// The numbers of the run-time errors the program raises (message class 0).
+enum class ErrorNumber : std::uint8_t {
+  illegal_function_call = 5,
+  overflow = 6,
+  division_by_zero = 11,
+  type_mismatch = 13,
+  input_past_end = 62,
+};
+
 // A run-time error: the message class in the high byte of the code, the
 // number in the low byte.
 class RunError : public std::exception {
@@ -20,6 +29,9 @@ class RunError : public std::exception {
   std::uint16_t code() const { return code_; }
   std::uint8_t number() const { return static_cast<std::uint8_t>(code_ & 0xFF); }
   std::uint8_t message_class() const { return static_cast<std::uint8_t>(code_ >> 8); }
+  bool is(ErrorNumber error) const {
+    return message_class() == 0 && number() == static_cast<std::uint8_t>(error);
+  }
   CodeLocation location() const { return location_; }
   const char* what() const noexcept override { return "run-time error"; }
 
@@ -30,7 +42,7 @@ class RunError : public std::exception {
 
 // Raises the run-time error with this number (class 0) at the current code
 // location.
-[[noreturn]] void raise_run_error(int number);
+[[noreturn]] void raise_run_error(ErrorNumber number);
 
 // A request to end the program without an error: the normal end, or a break
 // typed at a prompt.

@@ -11,8 +11,8 @@
 #include "platform/memory_display.h"
 #include "platform/memory_keyboard.h"
 #include "platform/memory_os.h"
+#include "program/program_end.h"
 #include "runtime/float_environment.h"
-#include "runtime/program_end.h"
 
 namespace vortano::testing {
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "calculator/loop_report.h"
 #include "calculator_fixture.h"
 #include "runtime/float_environment.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calculator/loop_calculator.h"
+#include "calculator/loop_report.h"
 #include "calculator_fixture.h"
 #include "platform/memory_display.h"
 #include "platform/memory_os.h"

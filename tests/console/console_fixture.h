@@ -66,7 +66,7 @@ class ObservedKeyboard final : public platform::Keyboard {
       : keys_(keys), display_(display) {}
 
   bool key_waiting() override { return keys_.key_waiting(); }
-  std::optional<Key> wait_key() override {
+  platform::KeyWait wait_key() override {
     waits.push_back({display_.cursor_shape(), display_.cursor_row(), display_.cursor_column()});
     updates_before_wait.push_back(display_.updates());
     return keys_.wait_key();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/terminal_display.h"
+#include "platform/terminal_traits.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ std::string_view environment(const char* name) {
 
 int main() {
   using namespace vortano::platform;
-  TerminalDisplay display(STDOUT_FILENO, environment("TERM"), environment("COLORTERM"));
+  TerminalDisplay display(STDOUT_FILENO, terminal_traits(load_terminfo_entry(environment("TERM")),
+                                                         environment("COLORTERM")));
   const DisplayStart start = display.read_start();
   if (!start.text_mode_usable) display.set_text_mode(start.columns, start.rows);
   display.set_cursor_shape(CursorShape::hidden);
@@ -47,6 +49,6 @@ int main() {
   display.update();
 
   display.place_cursor(6, 1);
-  display.restore_start_cursor({6, 7});
+  display.restore_start_cursor();
   return 0;
 }

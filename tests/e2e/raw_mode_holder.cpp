@@ -8,6 +8,7 @@
 #include "platform/posix_os.h"
 #include "platform/signals.h"
 #include "platform/terminal_events.h"
+#include "platform/terminal_mode.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
@@ -21,6 +22,6 @@ int main(int argc, char** argv) {
   std::ofstream(argv[1]) << getpid() << '\n';
   for (;;) {
     os.pause();
-    service_terminal_events();
+    keep_raw_mode();
   }
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminfo_keys.h"
+#include "platform/terminfo_entry.h"
 
 namespace vortano::platform {
 namespace {
@@ -388,21 +388,20 @@ TEST(KeyDecoder, ClearDropsEverythingBuffered) {
 // These read the terminfo database of the machine, where these standard
 // entries are always installed.
 TEST(TerminfoKeys, KeysOfKnownTerminals) {
-  KeyDecoder linux_console(127, terminfo_key_strings("linux", -1));
+  KeyDecoder linux_console(127, load_terminfo_entry("linux").key_strings);
   // The Linux console's Shift+Tab is Esc Tab, known only from its entry.
   EXPECT_EQ(decode_all(linux_console, "\x1b\t"), std::vector<Key>{id(KeyId::shift_tab)});
   EXPECT_EQ(decode_all(linux_console, "\x1b[[A"), std::vector<Key>{fn(1)});
   // The FreeBSD console's function keys are letters after CSI; its Del is
   // the byte 127, which stays Backspace.
-  KeyDecoder cons25(127, terminfo_key_strings("cons25", -1));
+  KeyDecoder cons25(127, load_terminfo_entry("cons25").key_strings);
   EXPECT_EQ(decode_all(cons25, "\x1b[M\x1b[X\x7f"), (std::vector<Key>{fn(1), fn(12), ch(8)}));
 }
 
 TEST(TerminfoKeys, NoKeysWithoutAKnownTerminal) {
-  EXPECT_TRUE(terminfo_key_strings(nullptr, -1).empty());
-  EXPECT_TRUE(terminfo_key_strings("", -1).empty());
-  EXPECT_TRUE(terminfo_key_strings("no-such-terminal-type", -1).empty());
-  EXPECT_TRUE(terminfo_key_strings("dumb", -1).empty());
+  EXPECT_TRUE(load_terminfo_entry("").key_strings.empty());
+  EXPECT_TRUE(load_terminfo_entry("no-such-terminal-type").key_strings.empty());
+  EXPECT_TRUE(load_terminfo_entry("dumb").key_strings.empty());
 }
 
 }  // namespace

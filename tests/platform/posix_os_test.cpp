@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -46,7 +47,9 @@ struct Pty {
   int slave = -1;
 };
 
+// The program ignores SIGPIPE (signals.h); a write that fails is dropped.
 TEST(PosixOs, WritesToAClosedPipeAreIgnored) {
+  ::signal(SIGPIPE, SIG_IGN);
   Pipe pipe;
   pipe.close_reader();
   PosixOs os(pipe.writer(), pipe.writer());

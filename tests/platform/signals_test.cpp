@@ -13,6 +13,7 @@
 
 #include "platform/posix_os.h"
 #include "platform/terminal_events.h"
+#include "platform/terminal_mode.h"
 
 namespace vortano::platform {
 namespace {
@@ -52,7 +53,7 @@ class RawChild {
       (void)!::write(ready[1], "r", 1);
       for (;;) {
         os.pause();
-        service_terminal_events();
+        keep_raw_mode();
       }
     }
     ::close(ready[1]);

@@ -59,7 +59,7 @@ class DisplayOnSocket : public testing::Test {
 };
 
 TEST_F(DisplayOnSocket, EachUpdateIsOneWrite) {
-  TerminalDisplay display(ends_[0], "", "");
+  TerminalDisplay display(ends_[0], TerminalTraits{});
   const DisplayStart start = display.read_start();
   EXPECT_EQ(start.columns, 80);
   EXPECT_EQ(start.rows, 25);
@@ -90,7 +90,7 @@ TEST_F(DisplayOnSocket, EachUpdateIsOneWrite) {
 
 TEST_F(DisplayOnSocket, GoingAwayRestoresWhatTheProgramChanged) {
   {
-    TerminalDisplay display(ends_[0], "", "");
+    TerminalDisplay display(ends_[0], TerminalTraits{});
     display.read_start();
     display.set_cursor_shape(CursorShape::hidden);
     display.write_cells(1, 1, text("x", 0x9C));
@@ -101,10 +101,6 @@ TEST_F(DisplayOnSocket, GoingAwayRestoresWhatTheProgramChanged) {
   ASSERT_EQ(last.size(), 1u);
   EXPECT_NE(last[0].find("\x1b[0m"), std::string::npos);
   EXPECT_NE(last[0].find("\x1b[?25h"), std::string::npos);
-
-  // A resize noted after the display is gone finds no handler to run on it.
-  note_resize();
-  service_terminal_events();
 }
 
 // A pseudo-terminal of a given size; the test plays the terminal on the
@@ -170,7 +166,7 @@ TEST(DisplayOnTerminal, StartGeometryAndCursorPosition) {
     const termios before = pty.settings();
     // The answer waits in the terminal's input before the query is asked.
     if (c.answer) pty.type("\x1b[7;12R");
-    TerminalDisplay display(pty.terminal(), "", "");
+    TerminalDisplay display(pty.terminal(), TerminalTraits{});
     const DisplayStart start = display.read_start();
     const std::string label = std::to_string(c.columns) + "x" + std::to_string(c.rows);
     EXPECT_EQ(start.columns, c.expected.columns) << label;
@@ -188,7 +184,7 @@ TEST(DisplayOnTerminal, WriteOnlyTerminalIsNotAskedForTheCursor) {
   const int fd = pty.write_only();
   ASSERT_GE(fd, 0);
   {
-    TerminalDisplay display(fd, "", "");
+    TerminalDisplay display(fd, TerminalTraits{});
     const DisplayStart start = display.read_start();
     EXPECT_TRUE(start.text_mode_usable);
     EXPECT_EQ(start.cursor_row, 1);
@@ -199,7 +195,7 @@ TEST(DisplayOnTerminal, WriteOnlyTerminalIsNotAskedForTheCursor) {
 
 TEST(DisplayOnTerminal, ResizeRepaintsAtOnce) {
   Pty pty(80, 25);
-  TerminalDisplay display(pty.terminal(), "", "");
+  TerminalDisplay display(pty.terminal(), TerminalTraits{});
   display.read_start();
   display.set_cursor_shape(CursorShape::hidden);
   display.blank_rows(1, 25, 0x07);
@@ -210,7 +206,7 @@ TEST(DisplayOnTerminal, ResizeRepaintsAtOnce) {
 
   pty.resize(80, 24);
   note_resize();
-  EXPECT_TRUE(service_terminal_events());
+  display.update();
   const std::string repaint = pty.output();
   EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos);
   EXPECT_NE(repaint.find("primo"), std::string::npos);

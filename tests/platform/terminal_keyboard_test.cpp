@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <string_view>
 #include <thread>
@@ -25,20 +24,20 @@ Key ch(int c) {
 class TerminalKeyboardTest : public PipeTest {
  protected:
   // A timeout that no test run comes near, for waits that must not expire.
-  TerminalKeyboard patient_keyboard() { return TerminalKeyboard(read_end(), 127, nullptr, 5s); }
+  TerminalKeyboard patient_keyboard() { return TerminalKeyboard(read_end(), 127, {}, 5s); }
 };
 
 TEST_F(TerminalKeyboardTest, LoneEscIsEscOnceTheTimeoutHasPassed) {
-  TerminalKeyboard keyboard(read_end(), 127, nullptr);
+  TerminalKeyboard keyboard(read_end(), 127, {});
   type("\x1b");
-  EXPECT_EQ(keyboard.wait_key(), ch(27));
+  EXPECT_EQ(keyboard.next_key(), ch(27));
 
   // The timeout runs from when the Esc is read, the first test for a key.
   type("\x1b");
   keyboard.key_waiting();
   std::this_thread::sleep_for(TerminalKeyboard::default_escape_timeout + 20ms);
   EXPECT_TRUE(keyboard.key_waiting());
-  EXPECT_EQ(keyboard.wait_key(), ch(27));
+  EXPECT_EQ(keyboard.next_key(), ch(27));
   EXPECT_FALSE(keyboard.key_waiting());
 }
 
@@ -48,28 +47,28 @@ TEST_F(TerminalKeyboardTest, KeyWithinTheTimeoutAfterEscIsAlt) {
   EXPECT_FALSE(keyboard.key_waiting());
   type("x");
   EXPECT_TRUE(keyboard.key_waiting());
-  EXPECT_EQ(keyboard.wait_key(), Key::of(KeyId::alt_letter, 'x'));
+  EXPECT_EQ(keyboard.next_key(), Key::of(KeyId::alt_letter, 'x'));
 }
 
 TEST_F(TerminalKeyboardTest, SequenceSplitAcrossReads) {
   TerminalKeyboard keyboard = patient_keyboard();
   type("a\x1b[1;5");
   EXPECT_TRUE(keyboard.key_waiting());
-  EXPECT_EQ(keyboard.wait_key(), ch('a'));
+  EXPECT_EQ(keyboard.next_key(), ch('a'));
   EXPECT_FALSE(keyboard.key_waiting());
   type("C\x7f");
-  EXPECT_EQ(keyboard.wait_key(), Key::of(KeyId::ctrl_right));
-  EXPECT_EQ(keyboard.wait_key(), ch(8));
+  EXPECT_EQ(keyboard.next_key(), Key::of(KeyId::ctrl_right));
+  EXPECT_EQ(keyboard.next_key(), ch(8));
 }
 
 TEST_F(TerminalKeyboardTest, EndOfInputAfterTheLastKeys) {
   TerminalKeyboard keyboard = patient_keyboard();
   type("\xc3\xa0\x1b");
   close_writer();
-  EXPECT_EQ(keyboard.wait_key(), ch(133));
-  EXPECT_EQ(keyboard.wait_key(), ch(27));  // no wait for what cannot come
-  EXPECT_EQ(keyboard.wait_key(), std::nullopt);
-  EXPECT_EQ(keyboard.wait_key(), std::nullopt);
+  EXPECT_EQ(keyboard.next_key(), ch(133));
+  EXPECT_EQ(keyboard.next_key(), ch(27));  // no wait for what cannot come
+  EXPECT_EQ(keyboard.next_key(), std::nullopt);
+  EXPECT_EQ(keyboard.next_key(), std::nullopt);
   EXPECT_FALSE(keyboard.key_waiting());
 }
 
@@ -81,34 +80,39 @@ TEST_F(TerminalKeyboardTest, DiscardDropsEverythingTypedSoFar) {
   keyboard.discard_waiting();
   EXPECT_FALSE(keyboard.key_waiting());
   type("~x");
-  EXPECT_EQ(keyboard.wait_key(), ch('~'));
-  EXPECT_EQ(keyboard.wait_key(), ch('x'));
+  EXPECT_EQ(keyboard.next_key(), ch('~'));
+  EXPECT_EQ(keyboard.next_key(), ch('x'));
 }
 
-std::atomic<int> resizes_serviced{0};
+bool wakes(KeyWait wait) {
+  return wait.end == KeyWait::End::woken;
+}
 
-// A resize while the keyboard waits is serviced at once, and the wait goes on.
-TEST_F(TerminalKeyboardTest, SignalDuringTheWaitServicesTerminalEvents) {
-  static const bool registered = [] {
-    install_terminal_event_signals();
-    on_resize([] { ++resizes_serviced; });
-    return true;
-  }();
-  (void)registered;
-  const int before = resizes_serviced;
+// A resize while the keyboard waits ends the wait early, so that the screen
+// can be drawn again; the key typed afterwards comes with the next wait.
+TEST_F(TerminalKeyboardTest, TerminalEventWakesTheWait) {
+  install_terminal_event_signals();
   TerminalKeyboard keyboard = patient_keyboard();
   const pthread_t waiter = pthread_self();
-  std::thread typist([&] {
-    // Until the waiter has serviced one (bounded, should it never).
-    for (int i = 0; i < 400 && resizes_serviced == before; ++i) {
-      pthread_kill(waiter, SIGWINCH);
-      std::this_thread::sleep_for(5ms);
-    }
-    type("k");
+  std::thread resizer([&] {
+    std::this_thread::sleep_for(20ms);
+    pthread_kill(waiter, SIGWINCH);
   });
-  EXPECT_EQ(keyboard.wait_key(), ch('k'));
-  typist.join();
-  EXPECT_GT(resizes_serviced, before);
+  EXPECT_TRUE(wakes(keyboard.wait_key()));
+  resizer.join();
+  type("k");
+  EXPECT_EQ(keyboard.wait_key().key, ch('k'));
+}
+
+// An event noted before the wait begins does not wait for the next key.
+TEST_F(TerminalKeyboardTest, EventNotedBeforeTheWaitWakesItAtOnce) {
+  install_terminal_event_signals();
+  TerminalKeyboard keyboard = patient_keyboard();
+  note_continue();
+  EXPECT_TRUE(wakes(keyboard.wait_key()));
+  // Served once: the wait after it waits for the key.
+  type("x");
+  EXPECT_EQ(keyboard.wait_key().key, ch('x'));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST(TerminalTraits, FromTermAndColorterm) {
       {"", "truecolor", true, false},
   };
   for (const Case& c : cases) {
-    const TerminalTraits traits = read_terminal_traits(-1, c.term, c.colorterm);
+    const TerminalTraits traits = terminal_traits(load_terminfo_entry(c.term), c.colorterm);
     EXPECT_EQ(traits.true_colour, c.true_colour) << c.term << " " << c.colorterm;
     EXPECT_EQ(traits.back_colour_erase, c.back_colour_erase) << c.term << " " << c.colorterm;
   }

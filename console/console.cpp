@@ -1,11 +1,11 @@
 // The console's screen model: preparation and restoring, colours, clearing,
 // the character output with its control codes, wrapping and scrolling, the
 // printing of text and number items, the bell and the cursor.
+#include "console/console.h"
+
 #include <algorithm>
 #include <array>
-#include <cstring>
 
-#include "console/console.h"
 #include "console/number_display.h"
 #include "runtime/run_error.h"
 
@@ -17,12 +17,6 @@ using platform::Cell;
 
 // The underline shape, the bottom scan line of the cell.
 constexpr ScanLines underline_scan_lines{7, 7};
-
-bool usable_geometry(const platform::DisplayStart& start) {
-  const bool width = start.columns == 80 || start.columns == 40;
-  const bool height = start.rows == 25 || start.rows == 43 || start.rows == 50;
-  return start.text_mode_usable && width && height;
-}
 
 // How the display shows a cursor of these scan lines, in the console's shapes.
 CursorShape shape_of(ScanLines lines) {
@@ -93,29 +87,6 @@ bool is_stream_control(char c) {
   }
 }
 
-// Whether text may hold a control byte: they all lie below 14, and items
-// seldom hold one. Eight bytes at a time, with the word test for a byte below
-// a bound.
-bool may_hold_stream_control(std::string_view text) {
-  constexpr std::uint64_t ones = 0x0101'0101'0101'0101;
-  constexpr std::uint64_t high_bits = 0x8080'8080'8080'8080;
-  const auto low_byte_in = [&text](std::size_t at) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + at, sizeof word);
-    return ((word - 14 * ones) & ~word & high_bits) != 0;
-  };
-  const std::size_t size = text.size();
-  if (size < 8) {
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<std::uint8_t>(c) < 14; });
-  }
-  for (std::size_t at = 0; at + 8 < size; at += 8) {
-    if (low_byte_in(at)) return true;
-  }
-  // The last eight bytes, overlapping the words before.
-  return low_byte_in(size - 8);
-}
-
 }  // namespace
 
 Console::Console(platform::TextDisplay& display, platform::OsServices& os)
@@ -129,14 +100,10 @@ void Console::set_redirection(bool console_input_redirected, bool console_output
 void Console::prepare_console() {
   const platform::DisplayStart start = display_.read_start();
   ConsoleState state;
-  if (usable_geometry(start)) {
-    state.screen_columns = static_cast<std::uint8_t>(start.columns);
-    state.screen_rows = static_cast<std::uint8_t>(start.rows);
-  } else {
-    state.screen_columns = start.columns == 40 ? 40 : 80;
-    state.screen_rows = 25;
-    state.mode_switched = true;
-  }
+  const platform::TextMode mode = platform::text_mode_for(start.columns, start.rows);
+  state.screen_columns = static_cast<std::uint8_t>(mode.columns);
+  state.screen_rows = static_cast<std::uint8_t>(mode.rows);
+  state.mode_switched = !(mode.as_is && start.text_mode_usable);
   state.window_top = 1;
   state.window_bottom = static_cast<std::uint8_t>(state.screen_rows - 1);
   if (!state.mode_switched) {
@@ -160,18 +127,16 @@ void Console::activate() {
   state_.console_active = true;
   if (state_.mode_switched) display_.set_text_mode(state_.screen_columns, state_.screen_rows);
   if (state_.scroll_on_activate) scroll_window();
-  display_.load_palette();
 }
 
 void Console::restore_console() {
   if (!state_.console_active) return;
-  display_.load_palette();
   if (key_line_shown_) {
     display_.blank_rows(state_.screen_rows, state_.screen_rows, state_.text_attribute);
     key_line_shown_ = false;
   }
   place_displayed_cursor(display_, state_);
-  display_.restore_start_cursor(state_.start_cursor_shape);
+  display_.restore_start_cursor();
   state_.cursor_shape = shape_of(state_.start_cursor_shape);
 }
 
@@ -196,7 +161,7 @@ void Console::clear_screen() {
 void Console::set_color(int foreground, int background) {
   activate();
   if (foreground < 0 || foreground > 31 || background < 0 || background > 15) {
-    raise_run_error(5);
+    raise_run_error(ErrorNumber::illegal_function_call);
   }
   state_.foreground = static_cast<std::uint8_t>(foreground);
   state_.background = static_cast<std::uint8_t>(background);
@@ -292,25 +257,15 @@ void Console::put_char(std::uint8_t c) {
   }
 }
 
-// Redirected output of a whole item: a plain item goes to standard output in
-// one piece.
+// Redirected output of a whole item: its runs of plain bytes in one piece
+// each, the control bytes one by one.
 void Console::stream_text(std::string_view text) {
-  if (may_hold_stream_control(text)) [[unlikely]] {
-    stream_with_controls(text);
-    return;
-  }
-  os_.write_stdout(text);
-  // The 8-bit counter wraps as it does byte by byte.
-  state_.stream_column = static_cast<std::uint8_t>(state_.stream_column + text.size());
-}
-
-// Its runs of plain bytes in one piece each, the control bytes one by one.
-void Console::stream_with_controls(std::string_view text) {
   for (;;) {
     const auto control = std::find_if(text.begin(), text.end(), is_stream_control);
     const auto run = static_cast<std::size_t>(control - text.begin());
     if (run > 0) {
       os_.write_stdout(text.substr(0, run));
+      // The 8-bit counter wraps as it does byte by byte.
       state_.stream_column = static_cast<std::uint8_t>(state_.stream_column + run);
     }
     if (control == text.end()) return;
@@ -403,10 +358,6 @@ void Console::next_line() {
   put_char(13);
 }
 
-void Console::advance_row() {
-  step_to_next_row(state_);
-}
-
 void Console::set_cursor(int row, int column) {
   activate();
   state_.cursor_row = clamp_to(row, 1, state_.screen_rows);
@@ -448,6 +399,15 @@ void Console::update_display() {
 
 void Console::update_screen() {
   display_.update();
+}
+
+std::optional<platform::Key> wait_for_key(Console& console, platform::Keyboard& keyboard) {
+  for (;;) {
+    const platform::KeyWait wait = keyboard.wait_key();
+    if (wait.end == platform::KeyWait::End::key) return wait.key;
+    if (wait.end == platform::KeyWait::End::input_ended) return std::nullopt;
+    console.update_screen();
+  }
 }
 
 }  // namespace vortano

@@ -9,9 +9,9 @@
 #include "platform/host.h"
 #include "platform/posix_os.h"
 #include "program/command_line.h"
+#include "program/program_end.h"
 #include "runtime/error_report.h"
 #include "runtime/float_environment.h"
-#include "runtime/program_end.h"
 
 int main(int argc, char* argv[]) {
   using namespace vortano;

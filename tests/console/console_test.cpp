@@ -347,7 +347,6 @@ TEST(ScreenOutput, ASwitchedModeIsSetAtActivation) {
   EXPECT_EQ(screen.display.grid().columns(), 80);
   EXPECT_EQ(screen.display.grid().rows(), 25);
   EXPECT_EQ(screen.row(1), padded("abcdef"));
-  EXPECT_EQ(screen.display.palette_loads(), 1);
 }
 
 TEST(ScreenOutput, RedirectedOutputGoesToStandardOutputWithCrLf) {
@@ -472,7 +471,6 @@ TEST(ScreenOutput, RestoreShowsTheStartCursorAndBlanksAShownKeyLine) {
   screen.console.restore_console();
   EXPECT_FALSE(screen.console.key_line_shown());
   EXPECT_EQ(screen.row(25), blank_row);
-  EXPECT_EQ(screen.display.palette_loads(), 2);
   EXPECT_TRUE(screen.display.cursor_restored());
   EXPECT_EQ(screen.display.cursor_row(), 2);
   EXPECT_EQ(screen.display.cursor_column(), 3);

@@ -1,8 +1,9 @@
-#include "platform/terminfo_keys.h"
+#include "platform/terminfo_entry.h"
 
 #include <string>
 
-// Last: it defines many short macro names.
+// Last: they define many short macro names.
+#include <curses.h>
 #include <term.h>
 
 namespace vortano::platform {
@@ -60,30 +61,30 @@ constexpr Capability capabilities[] = {
 
 }  // namespace
 
-std::vector<KeyString> terminfo_key_strings(const char* term, int fd) {
-  std::vector<KeyString> strings;
-  if (term == nullptr || *term == '\0') return strings;
-  // The entry is loaded beside whatever terminal another part has set up,
-  // and freed again once its strings are copied.
+TerminfoEntry load_terminfo_entry(std::string_view term) {
+  TerminfoEntry entry;
+  if (term.empty()) return entry;
+  const std::string name(term);
+  // Loaded beside whatever terminal the process has set up, and freed again
+  // once what is needed has been copied out of it.
   TERMINAL* const previous = cur_term;
   int status = 0;
-  const bool loaded = setupterm(term, fd, &status) == 0;  // OK
-  TERMINAL* const ours = cur_term;
-  if (loaded) {
-    for (const Capability& capability : capabilities) {
-      const char* value = tigetstr(capability.name);
-      // Absent (null) or not a string capability ((char*)-1).
-      if (value == nullptr || value == reinterpret_cast<const char*>(-1) || *value == '\0') {
-        continue;
-      }
-      strings.push_back(KeyString{std::string(value), capability.key});
-    }
-  }
-  if (ours != previous) {
+  if (setupterm(name.c_str(), -1, &status) != OK) {
     set_curterm(previous);
-    del_curterm(ours);
+    return entry;
   }
-  return strings;
+  entry.back_colour_erase = tigetflag("bce") > 0;
+  for (const Capability& capability : capabilities) {
+    const char* value = tigetstr(capability.name);
+    // Absent (null) or not a string capability ((char*)-1).
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1) || *value == '\0') {
+      continue;
+    }
+    entry.key_strings.push_back(KeyString{std::string(value), capability.key});
+  }
+  TERMINAL* const ours = set_curterm(previous);
+  if (ours != previous) del_curterm(ours);
+  return entry;
 }
 
 }  // namespace vortano::platform

@@ -1,4 +1,4 @@
-#include "runtime/program_end.h"
+#include "program/program_end.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,6 @@ namespace vortano {
 
 // Stands in until the floating-point environment is linked in; its own
 // definition takes over then.
-[[gnu::weak]] void init_float_environment() {}
 
 namespace {
 
@@ -35,7 +34,7 @@ class WatchedKeyboard final : public platform::Keyboard {
       : keys_(keys), display_(display), os_(os) {}
 
   bool key_waiting() override { return keys_.key_waiting(); }
-  std::optional<platform::Key> wait_key() override {
+  platform::KeyWait wait_key() override {
     ++waits;
     updates_at_wait = display_.updates();
     flushes_at_wait = os_.flushes();
@@ -92,7 +91,7 @@ struct ProgramRun {
 [[noreturn]] void fail_at(std::uint16_t step, int operations, int number) {
   enter_code_step(step);
   for (int i = 0; i < operations; ++i) next_code_operation();
-  raise_run_error(number);
+  raise_run_error(static_cast<ErrorNumber>(number));
 }
 
 TEST(ErrorReport, RedirectedOutputGetsTheExactReport) {
@@ -241,7 +240,6 @@ TEST(ProgramEnd, RestoreConsoleOnlyWhenTheConsoleWasUsed) {
     if (used) run.print_lines({"riga"});
     run([] { fail_at(0x10, 0, 6); });
     EXPECT_EQ(run.display.cursor_restored(), used);
-    EXPECT_EQ(run.display.palette_loads(), used ? 2 : 0);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "runtime/program_end.h"
+#include "program/program_end.h"
 
 #include <new>
 
@@ -26,7 +26,7 @@ void show_return_prompt(ProgramContext& context) {
   // Keys typed before or during the pause must not end the wait.
   context.keyboard.discard_waiting();
   // The end of the input ends the wait as a key does.
-  (void)context.keyboard.wait_key();
+  (void)wait_for_key(console, context.keyboard);
   console.write_system_output(line_break);
 }
 

@@ -1,5 +1,6 @@
-// The function-key line on the last row: a field of 8 columns for each of
-// the keys F1 to F10, holding the key's number. No key has a text of its own.
+// Console: the function-key line on the last row, a field of 8 columns for
+// each of the keys F1 to F10, holding the key's number. No key has a text of
+// its own.
 #include <string>
 #include <vector>
 
