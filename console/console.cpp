@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "console/number_display.h"
 #include "runtime/run_error.h"
@@ -71,20 +72,36 @@ void write_glyph(platform::TextDisplay& display, ConsoleState& state, std::uint8
   ++state.cursor_column;
 }
 
-// The bytes stream_byte handles apart; every other byte is written as it is
-// and moves the column counter on by one.
+// The bytes stream_byte handles apart: NUL, and tab to CR. Every other byte
+// is written as it is and moves the column counter on by one.
+constexpr std::uint8_t first_line_control = 9;
+constexpr std::uint8_t last_stream_control = 13;
+
 bool is_stream_control(char c) {
-  switch (static_cast<std::uint8_t>(c)) {
-    case 0:
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-      return true;
-    default:
-      return false;
+  const auto byte = static_cast<std::uint8_t>(c);
+  return byte == 0 || (byte >= first_line_control && byte <= last_stream_control);
+}
+
+// Whether text may hold a control byte, eight bytes at a time: a word holds
+// a byte below a bound when subtracting the bound from every byte borrows
+// into a byte whose top bit was clear. Items seldom hold one, and this test
+// is a third of the instructions of a redirected run's byte-by-byte test.
+bool may_hold_stream_control(std::string_view text) {
+  constexpr std::uint64_t ones = 0x0101'0101'0101'0101;
+  constexpr std::uint64_t high_bits = 0x8080'8080'8080'8080;
+  constexpr std::uint64_t bound = (last_stream_control + 1) * ones;
+  const auto low_byte_in = [&text](std::size_t at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    return ((word - bound) & ~word & high_bits) != 0;
+  };
+  const std::size_t size = text.size();
+  if (size < sizeof(std::uint64_t)) return std::any_of(text.begin(), text.end(), is_stream_control);
+  for (std::size_t at = 0; at + 8 < size; at += 8) {
+    if (low_byte_in(at)) return true;
   }
+  // The last eight bytes, overlapping the words before.
+  return low_byte_in(size - 8);
 }
 
 }  // namespace
@@ -260,12 +277,17 @@ void Console::put_char(std::uint8_t c) {
 // Redirected output of a whole item: its runs of plain bytes in one piece
 // each, the control bytes one by one.
 void Console::stream_text(std::string_view text) {
+  if (!may_hold_stream_control(text)) {
+    os_.write_stdout(text);
+    // The 8-bit counter wraps as it does byte by byte.
+    state_.stream_column = static_cast<std::uint8_t>(state_.stream_column + text.size());
+    return;
+  }
   for (;;) {
     const auto control = std::find_if(text.begin(), text.end(), is_stream_control);
     const auto run = static_cast<std::size_t>(control - text.begin());
     if (run > 0) {
       os_.write_stdout(text.substr(0, run));
-      // The 8-bit counter wraps as it does byte by byte.
       state_.stream_column = static_cast<std::uint8_t>(state_.stream_column + run);
     }
     if (control == text.end()) return;
