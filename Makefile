@@ -1,50 +1,100 @@
 # Everyday commands: `make run` builds and starts the program, `make test`
-# builds and runs every test.
+# builds and runs every test. Each command installs what it needs when
+# something is missing (tools/install-deps NEED) and builds only what it uses.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
+PREFIX ?= /usr/local
+DESTDIR ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all run test unit sanitize fuzz bench deps format clean
+# The project's own builds: warnings are errors.
+CONFIGURE = cmake -S . -DVORTANO_WERROR=ON
 
-all: $(BUILD)/vortano
+.PHONY: all program run test unit sanitize fuzz bench install uninstall package builds format clean
 
-deps:
-	@tools/install-deps
+all: program
 
-$(BUILD)/vortano: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+# A build directory is configured once, for the program alone; one that
+# exists already (made by `make test`, say) is used as it is configured.
+$(BUILD)/CMakeCache.txt:
+	@tools/install-deps run
+	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 
-run: $(BUILD)/vortano
+program: $(BUILD)/CMakeCache.txt
+	@cmake --build $(BUILD) -j $(JOBS) --target vortano
+
+run: program
 	@$(BUILD)/vortano
 
-# Unit and end-to-end tests, the unit tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and short fuzz runs built with clang.
+# The unit and end-to-end tests of the Release build, the unit tests again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and short fuzz runs
+# built with clang.
 test: unit sanitize fuzz
 
-unit: $(BUILD)/vortano
+unit:
+	@tools/install-deps test
+	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-sanitize: deps
-	@cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVORTANO_SANITIZE=ON >/dev/null
+sanitize:
+	@tools/install-deps test
+	@$(CONFIGURE) -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVORTANO_SANITIZE=ON >/dev/null
 	@cmake --build build-sanitize -j $(JOBS) --target unit_tests
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
 
 FUZZ_SECONDS ?= 10
-fuzz: deps
-	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORTANO_FUZZ=ON -DBUILD_TESTING=OFF \
+fuzz:
+	@tools/install-deps fuzz
+	@$(CONFIGURE) -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORTANO_FUZZ=ON -DBUILD_TESTING=OFF \
 	  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	@tools/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
-bench: deps
-	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVORTANO_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
+bench:
+	@tools/install-deps bench
+	@$(CONFIGURE) -B build-bench -DCMAKE_BUILD_TYPE=Release -DVORTANO_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 	@bench/run build-bench
+
+# The program, its man page, the README and the licence under
+# $(DESTDIR)$(PREFIX). `make uninstall`, with the same DESTDIR, removes what
+# the last install put there (CMake's install_manifest.txt).
+install: program
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	@sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -r -d '\n' rm -fv
+	@sed -n 's|^\(.*/share/doc/vortano\)/.*|$(DESTDIR)\1|p' $(BUILD)/install_manifest.txt | sort -u | \
+	  xargs -r -d '\n' rmdir --ignore-fail-on-non-empty
+	@rm -f $(BUILD)/install_manifest.txt
+
+# The Debian package, built as a distribution builds: Debian's compiler and
+# linker flags with every hardening feature, the C++ run-time shared. Then
+# lintian, and the packaged program run from a root of its own.
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+package:
+	@tools/install-deps package
+	@$(CONFIGURE) -B build-package -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CXXFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
+	  -DVORTANO_STATIC_RUNTIME=OFF -DBUILD_TESTING=OFF -DVORTANO_DEB_PACKAGE=ON >/dev/null
+	@cmake --build build-package -j $(JOBS)
+	@cd build-package && cpack >/dev/null
+	@lintian --fail-on error build-package/vortano_*.deb
+	@ctest --test-dir build-package -L package --output-on-failure
+	@ls build-package/vortano_*.deb
+
+# Every build type with GCC and with Clang, tests included, warnings as
+# errors (a few minutes).
+builds:
+	@tools/install-deps test fuzz
+	@tools/check-builds $(JOBS)
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-sanitize build-fuzz build-bench
+	rm -rf $(BUILD) build-sanitize build-fuzz build-bench build-package build-check

@@ -15,6 +15,7 @@ that does not depend on the machine's load:
 
 import fcntl
 import os
+import platform
 import pty
 import re
 import select
@@ -389,6 +390,25 @@ def start_up(exe, helper, repetitions=300):
 # The table -------------------------------------------------------------------
 
 
+def cpu_model():
+    """The processor's name, for the figures depend on the machine; on x86
+    with its family and model, since a virtual machine's name may be only
+    the product line's."""
+    fields = {}
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                name, _, value = line.partition(":")
+                fields.setdefault(name.strip(), value.strip())
+    except OSError:
+        pass
+    name = (fields.get("model name") or fields.get("Model") or fields.get("cpu model") or
+            platform.processor() or platform.machine() or "unknown processor")
+    if "cpu family" in fields and "model" in fields:
+        name += " (family %s, model %s)" % (fields["cpu family"], fields["model"])
+    return name
+
+
 def row(name, value, goal_text, met):
     print("%-58s %14s  %-12s %s" % (name, value, goal_text, "met" if met else "MISSED"))
 
@@ -411,6 +431,7 @@ def main():
 
     print()
     print("Whole program (median of alternating runs; ratios taken in this run)")
+    print("on %s, %d logical processors" % (cpu_model(), os.cpu_count() or 0))
     print("%-58s %14s  %-12s %s" % ("figure", "measured", "goal", ""))
     figures = [
         ("batch: 100,000 repeat passes, %.1f MB, against cat" % (size / 1e6),

@@ -1,5 +1,6 @@
-// The program entry: the start-up checks, the floating-point environment,
-// the start-up steps of the program end, the console, then the calculator.
+// The program entry: --help and --version, the start-up checks, the
+// floating-point environment, the start-up steps of the program end, the
+// console, then the calculator.
 #include <new>
 
 #include "calculator/loop_calculator.h"
@@ -7,12 +8,16 @@
 #include "console/line_input.h"
 #include "platform/host.h"
 #include "platform/posix_os.h"
+#include "program/command_line.h"
 #include "program/program_end.h"
 #include "runtime/error_report.h"
 #include "runtime/float_environment.h"
 
-int main() {
+int main(int argc, char* argv[]) {
   using namespace vortano;
+  // Answered before the host is opened: neither the terminal's mode nor its
+  // screen changes.
+  if (const auto status = answer_command_line(argc, argv)) return *status;
   platform::Host host;
   try {
     host = platform::open_host();

@@ -124,8 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
             "batch_past_the_limit", {repeated('a', 250), pause, "bcdefg"}, repeated('a', 250), 1},
         Editing{"typed_in_batches_of_16", {repeated('a', 256)}, repeated('a', 240), 1},
         Editing{"insert_at_the_limit", {repeated('a', 255), home, ins, "x"}, repeated('a', 255), 1},
-        Editing{
-            "overwrite_at_the_limit", {repeated('a', 255), home, "x"}, "x" + repeated('a', 254)},
+        Editing{"overwrite_at_the_limit",
+                {repeated('a', 255), home, "x"},
+                std::string("x").append(repeated('a', 254))},
         Editing{"tab_past_the_limit", {repeated('a', 250), tab}, repeated('a', 250), 1},
         Editing{"right_past_the_limit", {repeated('a', 255), right}, repeated('a', 255), 1}));
 

@@ -23,9 +23,10 @@ std::string library_text(float magnitude) {
 std::string text_of(SixteenDigits sixteen) {
   const std::string digits = std::to_string(sixteen.digits);
   const int magnitude = sixteen.exponent < 0 ? -sixteen.exponent : sixteen.exponent;
-  const std::string exponent = (magnitude < 10 ? "0" : "") + std::to_string(magnitude);
-  return digits.substr(0, 1) + "." + digits.substr(1) + "e" + (sixteen.exponent < 0 ? "-" : "+") +
-         exponent;
+  std::string text = digits.substr(0, 1);
+  text.append(".").append(digits.substr(1)).append(sixteen.exponent < 0 ? "e-" : "e+");
+  if (magnitude < 10) text.append("0");
+  return text.append(std::to_string(magnitude));
 }
 
 void expect_exact(std::uint32_t bits) {

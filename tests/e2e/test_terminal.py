@@ -2,14 +2,16 @@
 screen read back cell by cell with its colours, and the terminal as the
 program leaves it.
 
-The program is named by VORTANO_BINARY; `make run` is started in the source
-tree with VORTANO_BUILD_DIR as its build directory. Exit status 77 when tmux
-is missing."""
+The program is named by VORTANO_BINARY and its version by VORTANO_VERSION;
+`make run` is started in the source tree with VORTANO_BUILD_DIR as its build
+directory. Exit status 77 when tmux is missing."""
 
 import os
 import re
 import shlex
+import shutil
 import sys
+import tempfile
 import unittest
 
 from tmux_screen import (CURSOR_BLINKING_BLOCK, CURSOR_BLINKING_UNDERLINE, CURSOR_DEFAULT,
@@ -17,6 +19,7 @@ from tmux_screen import (CURSOR_BLINKING_BLOCK, CURSOR_BLINKING_UNDERLINE, CURSO
 
 BINARY = os.environ.get("VORTANO_BINARY", "")
 BUILD_DIR = os.environ.get("VORTANO_BUILD_DIR", os.path.dirname(BINARY))
+VERSION_LINE = "vortano " + os.environ.get("VORTANO_VERSION", "")
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 # The program's screen model; any other terminal size shows it at the top-left.
@@ -450,21 +453,54 @@ class Ends(TerminalTestCase):
         self.assert_ended_and_restored(t, status=128 + 15)
 
 
+class CommandLine(TerminalTestCase):
+    """--help and --version answer on standard output and leave the terminal
+    exactly as they found it: no clearing, no colour, no change of mode."""
+
+    def test_help_and_version_only_print_their_text(self):
+        usage_first = "Usage: vortano [--help | --version]"
+        for argument, first_line in (("--help", usage_first), ("--version", VERSION_LINE)):
+            with self.subTest(argument):
+                t = self.start(command=[BINARY, argument], preface="echo before")
+                self.assertEqual(t.exit_status(), 0)
+                rows = t.text(self.assert_ended_and_restored(t))
+                self.assertEqual(rows[:2], ["before", first_line], "the text after the shell's")
+                tail = t.settled_output().rsplit(b"before", 1)[-1]
+                self.assertNotIn(b"\x1b", tail, "escape sequences sent to the terminal")
+
+
 class MakeRun(TerminalTestCase):
+    """`make run` in a build directory configured already: it builds the
+    program and starts it, and neither installs anything nor changes the
+    directory's configuration."""
 
     def test_make_run_shows_the_entry_screen(self):
         cache = os.path.join(BUILD_DIR, "CMakeCache.txt")
         with open(cache) as f:
-            settings = dict(re.findall(r"^(CMAKE_BUILD_TYPE|CMAKE_HOME_DIRECTORY):\w+=(.*)$",
-                                       f.read(), re.M))
-        # `make run` configures its directory for RelWithDebInfo: in any
-        # other build it would start a whole new build.
-        if settings.get("CMAKE_BUILD_TYPE") not in ("", "RelWithDebInfo") or \
-                os.path.realpath(settings.get("CMAKE_HOME_DIRECTORY", "")) != SOURCE_DIR:
-            self.skipTest("the build directory is not the one `make run` builds")
-        t = self.start(command=["make", "run", f"BUILD={BUILD_DIR}"], cwd=SOURCE_DIR)
+            configuration = f.read()
+        # Written anew by every configure, whatever the generator.
+        generated = os.path.join(BUILD_DIR, "CMakeFiles", "TargetDirectories.txt")
+        generated_at = os.stat(generated).st_mtime_ns
+        home = re.search(r"^CMAKE_HOME_DIRECTORY:\w+=(.*)$", configuration, re.M)
+        if not home or os.path.realpath(home.group(1)) != SOURCE_DIR:
+            self.skipTest("the build directory is not one of this source tree")
+        # Package managers that leave a mark when they are called.
+        tools = tempfile.mkdtemp(prefix="vortano-no-install-")
+        self.addCleanup(shutil.rmtree, tools, ignore_errors=True)
+        for name in ("apt-get", "apt", "sudo", "dpkg-query"):
+            with open(os.path.join(tools, name), "w") as f:
+                f.write(f"#!/bin/sh\necho {name} >> {shlex.quote(tools)}/called\nexit 1\n")
+            os.chmod(os.path.join(tools, name), 0o755)
+        path = tools + os.pathsep + os.environ.get("PATH", "")
+        t = self.start(command=["make", "run", f"BUILD={BUILD_DIR}"], cwd=SOURCE_DIR,
+                       env={"PATH": path})
         cells = t.wait_row(6, LENGTH_LABEL + "?", timeout=120)
         self.assert_screen(cells, entry_screen(), "entry screen of make run")
+        self.assertFalse(os.path.exists(os.path.join(tools, "called")),
+                         "make run called a package manager")
+        with open(cache) as f:
+            self.assertEqual(f.read(), configuration, "make run changed the configuration")
+        self.assertEqual(os.stat(generated).st_mtime_ns, generated_at, "make run configured again")
 
 
 if __name__ == "__main__":

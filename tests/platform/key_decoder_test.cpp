@@ -191,8 +191,13 @@ const Recorded typed_keys[] = {
 std::string describe(const std::vector<Key>& keys) {
   std::string text;
   for (const Key& key : keys) {
-    text += "{" + std::to_string(static_cast<int>(key.id)) + "," + std::to_string(key.character) +
-            "," + std::to_string(key.number) + "} ";
+    text.append("{")
+        .append(std::to_string(static_cast<int>(key.id)))
+        .append(",")
+        .append(std::to_string(key.character))
+        .append(",")
+        .append(std::to_string(key.number))
+        .append("} ");
   }
   return text;
 }

@@ -191,7 +191,10 @@ void VtScreen::select_graphic_rendition(std::string_view parameters) {
       pen_.background = std::to_string(n);
     } else if ((n == 38 || n == 48) && i + 4 < numbers.size() && numbers[i + 1] == 2) {
       std::string colour = std::to_string(n) + ";2";
-      for (std::size_t j = i + 2; j <= i + 4; ++j) colour += ";" + std::to_string(numbers[j]);
+      for (std::size_t j = i + 2; j <= i + 4; ++j) {
+        colour += ';';
+        colour += std::to_string(numbers[j]);
+      }
       (n == 38 ? pen_.foreground : pen_.background) = colour;
       i += 4;
     } else {
