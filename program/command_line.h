@@ -1,6 +1,6 @@
 // The command line: `--help` and `--version` are answered on standard output
 // before anything else happens, so the terminal is never touched; every
-// other argument is ignored, as the classic program ignores its command line.
+// other argument is ignored: the program takes no arguments.
 #pragma once
 
 #include <optional>
