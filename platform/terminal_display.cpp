@@ -42,9 +42,7 @@ TerminalDisplay::TerminalDisplay(int fd, TerminalTraits traits, TypedAhead* type
     : fd_(fd),
       typed_ahead_(typed_ahead),
       traits_(traits),
-      renderer_(standard_columns, standard_rows, traits_) {
-  publish_leave();
-}
+      renderer_(standard_columns, standard_rows, traits_) {}
 
 TerminalDisplay::~TerminalDisplay() {
   // An end that skipped the restoring still leaves the terminal as it was.
