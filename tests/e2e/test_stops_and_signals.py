@@ -154,7 +154,8 @@ class JobControl(TerminalTestCase):
         t.send("C-c")
         cells = t.wait_row(7, RETURN_PROMPT)
         self.assertEqual(t.row_text(6, cells), LENGTH_LABEL + "? 12*Interruzione*")
-        time.sleep(0.5)  # the return prompt's pause
+        # A key typed during the return prompt's pause would be discarded.
+        t.wait_blocked_outside("nanosleep", pid=pid)
         t.type("x")
         self.assertEqual(shell.read("status"), "0", "exit status of the break")
         shell.wait_prompt()

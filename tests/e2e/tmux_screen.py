@@ -263,12 +263,13 @@ class Terminal:
             time.sleep(0.03)
         raise AssertionError("the program did not end; screen:\n" + "\n".join(self.text()))
 
-    def wait_blocked_outside(self, wait_channel_part, timeout=5.0):
-        """Waits until the program sleeps in the kernel somewhere else than
-        in a wait whose channel name holds wait_channel_part (a timed pause,
-        say). Where the kernel does not name its wait channels, waits for
-        the whole timeout instead. Fails if the program ends meanwhile."""
-        pid = self.pid()
+    def wait_blocked_outside(self, wait_channel_part, timeout=5.0, pid=None):
+        """Waits until the program (or the process pid) sleeps in the kernel
+        somewhere else than in a wait whose channel name holds
+        wait_channel_part (a timed pause, say). Where the kernel does not
+        name its wait channels, waits for the whole timeout instead. Fails
+        if the program ends meanwhile."""
+        pid = pid or self.pid()
         deadline = time.monotonic() + timeout
         settled = 0
         while time.monotonic() < deadline:
