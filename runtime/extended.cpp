@@ -8,13 +8,13 @@ namespace vortano::extended_detail {
 // before raising, so a fault leaves nothing pending behind it.
 void raise_step_fault(std::uint16_t status, StepKind kind) {
   ErrorNumber error = ErrorNumber::overflow;
-  if (status & x87::invalid) {
+  if (status & step_flags::invalid) {
     error =
         kind == StepKind::square_root ? ErrorNumber::illegal_function_call : ErrorNumber::overflow;
-  } else if (status & x87::zero_divide) {
+  } else if (status & step_flags::zero_divide) {
     error = ErrorNumber::division_by_zero;
   }
-  x87::clear_flags();
+  float_backend::clear_flags();
   raise_run_error(error);
 }
 

@@ -4,26 +4,34 @@
 // RunError (5, 6 or 11).
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 #include "runtime/code_location.h"
-#include "runtime/x87.h"
+#include "runtime/extended_bits.h"
+#include "runtime/float_backend.h"
+#include "runtime/step_flags.h"
 
 namespace vortano {
 
 class Extended {
  public:
+  using Value = float_backend::Value;
+
   Extended() = default;
   // A single converts to extended exactly.
-  Extended(float value) : value_(value) {}  // NOLINT(google-explicit-constructor)
-  static Extended from_long_double(long double value) {
+  Extended(float value) : value_(float_backend::from_single(value)) {}  // NOLINT
+  static Extended from_bits(ExtendedBits bits) {
+    return from_value(float_backend::from_bits(bits));
+  }
+  static Extended from_value(Value value) {
     Extended x;
     x.value_ = value;
     return x;
   }
 
-  long double value() const { return value_; }
+  ExtendedBits bits() const { return float_backend::to_bits(value_); }
+  // The backend's own form of the value.
+  Value value() const { return value_; }
 
   friend Extended operator+(Extended a, Extended b);
   friend Extended operator-(Extended a, Extended b);
@@ -31,7 +39,7 @@ class Extended {
   friend Extended operator/(Extended a, Extended b);
 
  private:
-  long double value_ = 0.0L;
+  Value value_{};
 };
 
 // Rounds to single (to nearest, ties to even); an overflow raises RunError 6.
@@ -52,44 +60,46 @@ enum class StepKind { arithmetic, square_root };
 
 inline void check_step(std::uint16_t status, StepKind kind) {
   next_code_operation();
-  if ((status & x87::faults) != 0) raise_step_fault(status, kind);
+  if ((status & step_flags::faults) != 0) raise_step_fault(status, kind);
 }
 
-inline Extended checked(x87::Step step) {
+inline Extended checked(float_backend::Step step) {
   check_step(step.status, StepKind::arithmetic);
-  return Extended::from_long_double(step.value);
+  return Extended::from_value(step.value);
 }
 
 }  // namespace extended_detail
 
 inline Extended operator+(Extended a, Extended b) {
-  return extended_detail::checked(x87::add(a.value_, b.value_));
+  return extended_detail::checked(float_backend::add(a.value_, b.value_));
 }
 
 inline Extended operator-(Extended a, Extended b) {
-  return extended_detail::checked(x87::subtract(a.value_, b.value_));
+  return extended_detail::checked(float_backend::subtract(a.value_, b.value_));
 }
 
 inline Extended operator*(Extended a, Extended b) {
-  return extended_detail::checked(x87::multiply(a.value_, b.value_));
+  return extended_detail::checked(float_backend::multiply(a.value_, b.value_));
 }
 
-// The unit flags a zero divisor only under a finite dividend; an infinite one
-// is a division by zero all the same.
+// IEEE arithmetic flags a zero divisor only under a finite dividend; an
+// infinite one is a division by zero all the same.
 inline Extended operator/(Extended a, Extended b) {
-  x87::Step step = x87::divide(a.value_, b.value_);
-  if (b.value_ == 0 && std::isinf(a.value_)) step.status |= x87::zero_divide;
+  float_backend::Step step = float_backend::divide(a.value_, b.value_);
+  if (float_backend::is_zero(b.value_) && float_backend::is_infinite(a.value_)) {
+    step.status |= step_flags::zero_divide;
+  }
   return extended_detail::checked(step);
 }
 
 inline Extended square_root(Extended x) {
-  const x87::Step step = x87::square_root(x.value());
+  const float_backend::Step step = float_backend::square_root(x.value());
   extended_detail::check_step(step.status, extended_detail::StepKind::square_root);
-  return Extended::from_long_double(step.value);
+  return Extended::from_value(step.value);
 }
 
 inline float store_single(Extended value) {
-  const x87::SingleStep step = x87::store_single(value.value());
+  const float_backend::SingleStep step = float_backend::store_single(value.value());
   extended_detail::check_step(step.status, extended_detail::StepKind::arithmetic);
   return step.value;
 }

@@ -1,34 +1,57 @@
 #include "runtime/float_environment.h"
 
-#include "runtime/x87.h"
+#include "runtime/extended_bits.h"
+#include "runtime/float_backend.h"
 
 namespace vortano {
 
-void init_float_environment() {
-  x87::reset();
-  x87::set_control_word(x87::run_control_word);
-  x87::set_mxcsr(x87::run_mxcsr);
+namespace {
+
+using extended_format::normal;
+
+constexpr std::uint64_t integer_bit = extended_format::integer_bit;
+constexpr ExtendedBits one = normal(false, 0, integer_bit);
+constexpr ExtendedBits one_ulp_up = normal(false, 0, integer_bit | 1);  // 1 + 2^-63
+constexpr ExtendedBits two_ulps_up = normal(false, 0, integer_bit | 2);
+constexpr ExtendedBits three = normal(false, 1, integer_bit | integer_bit >> 1);
+constexpr ExtendedBits one_third = normal(false, -2, 0xAAAAAAAAAAAAAAAB);
+
+constexpr ExtendedBits power_of_two(int exponent) {
+  return normal(false, exponent, integer_bit);
 }
 
-// Each check computes at run time with the very instructions of the checked
-// operations, so a unit that rounds to 53 or 24 bits, or in another
+bool gives(float_backend::Step step, ExtendedBits expected) {
+  return float_backend::to_bits(step.value) == expected;
+}
+
+}  // namespace
+
+void init_float_environment() {
+  float_backend::reset_environment();
+}
+
+// Each check computes at run time with the very steps of the checked
+// operations, so an environment that rounds to 53 or 24 bits, or in another
 // direction, fails here instead of printing other figures.
 bool float_environment_self_test() {
-  if (x87::control_word() != x87::run_control_word) return false;
-  if ((x87::mxcsr() & ~x87::mxcsr_flags) != x87::run_mxcsr) return false;
-  constexpr long double one = 1.0L;
-  constexpr long double one_ulp_up = 0x1.0000000000000002p0L;  // 1 + 2^-63
+  if (!float_backend::settings_in_force()) return false;
+  const auto value = [](ExtendedBits bits) { return float_backend::from_bits(bits); };
   // A 64-bit significand holds 1 + 2^-63.
-  if (x87::add(one, 0x1p-63L).value != one_ulp_up) return false;
+  if (!gives(float_backend::add(value(one), value(power_of_two(-63))), one_ulp_up)) return false;
   // Halfway cases go to the even neighbour: up from 1 + 2^-63, down from 1.
-  if (x87::add(one_ulp_up, 0x1p-64L).value != 0x1.0000000000000004p0L) return false;
-  if (x87::add(one, 0x1p-64L).value != one) return false;
+  if (!gives(float_backend::add(value(one_ulp_up), value(power_of_two(-64))), two_ulps_up)) {
+    return false;
+  }
+  if (!gives(float_backend::add(value(one), value(power_of_two(-64))), one)) return false;
   // A quarter of a unit below 1 rounds back to 1.
-  if (x87::subtract(one, 0x1p-66L).value != one) return false;
+  if (!gives(float_backend::subtract(value(one), value(power_of_two(-66))), one)) return false;
   // (1 + 2^-32)^2 = 1 + 2^-31 + 2^-64 is a tie as well.
-  constexpr long double x = 0x1.00000001p0L;
-  if (x87::multiply(x, x).value != 0x1.00000002p0L) return false;
-  if (x87::divide(one, 3.0L).value != 0xa.aaaaaaaaaaaaaabp-5L) return false;
+  const auto x = value(normal(false, 0, integer_bit | std::uint64_t{1} << 31));
+  if (!gives(float_backend::multiply(x, x),
+             normal(false, 0, integer_bit | std::uint64_t{1} << 32))) {
+    return false;
+  }
+  if (!gives(float_backend::divide(value(one), value(three)), one_third)) return false;
   return true;
 }
 

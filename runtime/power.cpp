@@ -1,28 +1,38 @@
-// power and natural_log: computed with the x87 logarithm and two-power
-// instructions under settings of their own, and a fault recorded while they
-// compute becomes a RunError only once the caller's settings are back.
-#include <cmath>
+// power and natural_log: the special cases and the steps of both functions,
+// computed with the backend's logarithm and two-power steps under settings
+// of their own; a fault recorded while they compute becomes a RunError only
+// once the caller's settings are back.
 #include <cstdint>
-#include <cstring>
-#include <limits>
 
 #include "runtime/code_location.h"
 #include "runtime/extended.h"
+#include "runtime/extended_bits.h"
+#include "runtime/float_backend.h"
 #include "runtime/run_error.h"
-#include "runtime/x87.h"
 
 namespace vortano {
 
 namespace {
 
+using Value = float_backend::Value;
+using namespace extended_format;
+
 enum class FunctionFault { none, domain, singularity, overflow };
 
 struct FunctionResult {
-  long double value;
+  Value value;
   FunctionFault fault;
 };
 
-constexpr long double positive_infinity = std::numeric_limits<long double>::infinity();
+Value constant(ExtendedBits bits) {
+  return float_backend::from_bits(bits);
+}
+
+constexpr ExtendedBits positive_zero{};
+constexpr ExtendedBits positive_infinity{integer_bit, exponent_field};
+constexpr ExtendedBits one = normal(false, 0, integer_bit);
+// Beyond this |t| no extended result but zero or infinity exists: 32767.5.
+constexpr ExtendedBits two_power_limit = normal(false, 14, 0xFFFF000000000000);
 
 enum class NumberClass { finite, zero, infinite, nan };
 
@@ -35,52 +45,36 @@ struct Operand {
   std::uint64_t significand;
 };
 
-constexpr int exponent_bias = 16383;
-constexpr std::uint16_t exponent_field = 0x7FFF;
-constexpr std::uint64_t integer_bit = std::uint64_t{1} << 63;
-
 // Denormals count as zero; an encoding without its integer bit is no number
-// the unit computes with.
-Operand classify(long double x) {
-  std::uint64_t significand;
-  std::uint16_t sign_exponent;
-  std::memcpy(&significand, &x, sizeof significand);
-  std::memcpy(&sign_exponent, reinterpret_cast<const unsigned char*>(&x) + sizeof significand,
-              sizeof sign_exponent);
-  const int biased = sign_exponent & exponent_field;
+// the functions compute with.
+Operand classify(ExtendedBits x) {
+  const int biased = biased_exponent(x);
   NumberClass number_class = NumberClass::finite;
   if (biased == 0) {
     number_class = NumberClass::zero;
   } else if (biased == exponent_field) {
-    number_class = significand == integer_bit ? NumberClass::infinite : NumberClass::nan;
-  } else if ((significand & integer_bit) == 0) {
+    number_class = x.significand == integer_bit ? NumberClass::infinite : NumberClass::nan;
+  } else if ((x.significand & integer_bit) == 0) {
     number_class = NumberClass::nan;
   }
-  return Operand{number_class, (sign_exponent & 0x8000) != 0, biased - exponent_bias, significand};
+  return Operand{number_class, is_negative(x), biased - exponent_bias, x.significand};
 }
 
-// Overflow, underflow and inexact masked; 64-bit precision, nearest rounding
-// and affine infinities; the other masks as the caller had them.
-std::uint16_t function_control_word(std::uint16_t saved) {
-  const auto cleared = static_cast<std::uint16_t>(
-      saved & ~(x87::precision_field | x87::rounding_field | x87::affine_infinities));
-  return static_cast<std::uint16_t>(cleared | x87::precision_64_bits | x87::rounding_to_nearest |
-                                    x87::affine_infinities | x87::overflow | x87::underflow |
-                                    x87::inexact);
+// |a| ≥ |b| for numbers that are not NaN: the biased exponent and then the
+// significand order them.
+bool magnitude_at_least(ExtendedBits a, ExtendedBits b) {
+  const int ea = biased_exponent(a);
+  const int eb = biased_exponent(b);
+  return ea != eb ? ea > eb : a.significand >= b.significand;
 }
 
 // The frame both functions share: their own settings while the body runs,
 // then no flag pending, the caller's settings back, and the fault raised.
 template <typename Body>
 Extended run_function(Body body) {
-  // Loading the control word stalls the unit; under the run's own settings
-  // the function's word is the same one, and nothing needs loading.
-  const std::uint16_t saved = x87::control_word();
-  const std::uint16_t own = function_control_word(saved);
-  if (own != saved) x87::set_control_word(own);
+  const float_backend::FunctionSettings settings = float_backend::enter_function();
   const FunctionResult result = body();
-  x87::clear_flags();
-  if (own != saved) x87::set_control_word(saved);
+  float_backend::leave_function(settings);
   next_code_operation();
   switch (result.fault) {
     case FunctionFault::domain:
@@ -91,52 +85,56 @@ Extended run_function(Body body) {
     case FunctionFault::none:
       break;
   }
-  return Extended::from_long_double(result.value);
+  return Extended::from_value(result.value);
 }
 
-// Beyond this |t| no extended result but zero or infinity exists.
-constexpr long double two_power_limit = 32767.5L;
-
-// r = 2^t, negated for an odd power of a negative base.
-FunctionResult two_power(long double t, bool negate) {
-  if (std::fabs(t) >= two_power_limit) {
-    if (t < 0) return {0.0L, FunctionFault::none};
-    return {positive_infinity, FunctionFault::overflow};
+// r = 2^t, negated for an odd power of a negative base. Plain extended
+// steps: inside the function no flag is examined.
+FunctionResult two_power(Value t, bool negate) {
+  const ExtendedBits t_bits = float_backend::to_bits(t);
+  if (magnitude_at_least(t_bits, two_power_limit)) {
+    if (is_negative(t_bits)) return {constant(positive_zero), FunctionFault::none};
+    return {constant(positive_infinity), FunctionFault::overflow};
   }
-  // Plain extended steps: inside the function no flag is examined.
-  const long double n = x87::round_to_integer(t);
-  const long double f = t - n;
-  long double r = x87::two_power_minus_one(std::fabs(f)) + 1.0L;
-  if (f < 0) r = 1.0L / r;
-  if (n != 0) r = x87::scale(r, n);
-  if (negate) r = -r;
+  const Value n = float_backend::round_to_integer(t);
+  const ExtendedBits f = float_backend::to_bits(float_backend::subtract(t, n).value);
+  const Value magnitude = float_backend::from_bits(with_sign(f, false));
+  Value r = float_backend::add(float_backend::two_power_minus_one(magnitude), constant(one)).value;
+  if (is_negative(f) && !is_zero(f)) r = float_backend::divide(constant(one), r).value;
+  if (!float_backend::is_zero(n)) r = float_backend::scale(r, n);
+  if (negate) r = float_backend::from_bits(with_sign(float_backend::to_bits(r), true));
   return {r, FunctionFault::none};
 }
 
 // A negative base takes only integer exponents of magnitude 1 to below 2^64.
-FunctionResult power_of_negative(long double x, const Operand& exponent, long double y) {
-  if (exponent.exponent < 0 || exponent.exponent >= 64) return {0.0L, FunctionFault::domain};
+FunctionResult power_of_negative(Value x, const Operand& exponent, Value y) {
+  if (exponent.exponent < 0 || exponent.exponent >= 64) {
+    return {constant(positive_zero), FunctionFault::domain};
+  }
   const std::uint64_t units_bit = std::uint64_t{1} << (63 - exponent.exponent);
-  if ((exponent.significand & (units_bit - 1)) != 0) return {0.0L, FunctionFault::domain};
+  if ((exponent.significand & (units_bit - 1)) != 0) {
+    return {constant(positive_zero), FunctionFault::domain};
+  }
   const bool odd = (exponent.significand & units_bit) != 0;
-  return two_power(x87::y_log2_x(y, -x), odd);
+  const Value magnitude = float_backend::from_bits(with_sign(float_backend::to_bits(x), false));
+  return two_power(float_backend::y_log2_x(y, magnitude), odd);
 }
 
 // Either operand zero, infinite or not a number.
 FunctionResult special_power(const Operand& x, const Operand& y) {
-  constexpr FunctionResult one{1.0L, FunctionFault::none};
-  constexpr FunctionResult zero{0.0L, FunctionFault::none};
-  constexpr FunctionResult domain{0.0L, FunctionFault::domain};
-  constexpr FunctionResult singularity{positive_infinity, FunctionFault::singularity};
-  constexpr FunctionResult overflow{positive_infinity, FunctionFault::overflow};
+  const FunctionResult one_result{constant(one), FunctionFault::none};
+  const FunctionResult zero{constant(positive_zero), FunctionFault::none};
+  const FunctionResult domain{constant(positive_zero), FunctionFault::domain};
+  const FunctionResult singularity{constant(positive_infinity), FunctionFault::singularity};
+  const FunctionResult overflow{constant(positive_infinity), FunctionFault::overflow};
   if (x.number_class == NumberClass::nan || y.number_class == NumberClass::nan) return domain;
   switch (x.number_class) {
     case NumberClass::finite:
-      if (y.number_class == NumberClass::zero) return one;
+      if (y.number_class == NumberClass::zero) return one_result;
       if (x.negative) return domain;
       return y.negative ? zero : overflow;
     case NumberClass::zero:
-      if (y.number_class == NumberClass::zero) return one;
+      if (y.number_class == NumberClass::zero) return one_result;
       return y.negative ? singularity : zero;
     case NumberClass::infinite:
       if (x.negative || y.number_class == NumberClass::zero) return domain;
@@ -151,32 +149,32 @@ FunctionResult special_power(const Operand& x, const Operand& y) {
 
 Extended power(Extended base, Extended exponent) {
   return run_function([x = base.value(), y = exponent.value()]() -> FunctionResult {
-    const Operand bx = classify(x);
-    const Operand by = classify(y);
+    const Operand bx = classify(float_backend::to_bits(x));
+    const Operand by = classify(float_backend::to_bits(y));
     if (bx.number_class != NumberClass::finite || by.number_class != NumberClass::finite) {
       return special_power(bx, by);
     }
     if (bx.negative) return power_of_negative(x, by, y);
-    return two_power(x87::y_log2_x(y, x), false);
+    return two_power(float_backend::y_log2_x(y, x), false);
   });
 }
 
 Extended natural_log(Extended x) {
   return run_function([x = x.value()]() -> FunctionResult {
-    const Operand operand = classify(x);
+    const Operand operand = classify(float_backend::to_bits(x));
     switch (operand.number_class) {
       case NumberClass::zero:
-        return {positive_infinity, FunctionFault::singularity};
+        return {constant(positive_infinity), FunctionFault::singularity};
       case NumberClass::infinite:
         if (operand.negative) break;
-        return {positive_infinity, FunctionFault::overflow};
+        return {constant(positive_infinity), FunctionFault::overflow};
       case NumberClass::finite:
         if (operand.negative) break;
-        return {x87::y_log2_x(x87::ln2(), x), FunctionFault::none};
+        return {float_backend::y_log2_x(float_backend::ln2(), x), FunctionFault::none};
       case NumberClass::nan:
         break;
     }
-    return {0.0L, FunctionFault::domain};
+    return {constant(positive_zero), FunctionFault::domain};
   });
 }
 

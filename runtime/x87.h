@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "runtime/step_flags.h"
+
 #if !defined(__x86_64__)
 #error "the run-time computes with the x87 unit of an x86-64 processor"
 #endif
@@ -17,13 +19,13 @@ namespace vortano::x87 {
 
 // Exception flags of the status word; the same bits mask them in the
 // control word.
-inline constexpr std::uint16_t invalid = 0x01;
-inline constexpr std::uint16_t denormal = 0x02;
-inline constexpr std::uint16_t zero_divide = 0x04;
-inline constexpr std::uint16_t overflow = 0x08;
-inline constexpr std::uint16_t underflow = 0x10;
-inline constexpr std::uint16_t inexact = 0x20;
-inline constexpr std::uint16_t all_exceptions = 0x3F;
+inline constexpr std::uint16_t invalid = step_flags::invalid;
+inline constexpr std::uint16_t denormal = step_flags::denormal;
+inline constexpr std::uint16_t zero_divide = step_flags::zero_divide;
+inline constexpr std::uint16_t overflow = step_flags::overflow;
+inline constexpr std::uint16_t underflow = step_flags::underflow;
+inline constexpr std::uint16_t inexact = step_flags::inexact;
+inline constexpr std::uint16_t all_exceptions = step_flags::all;
 
 // Control word fields besides the masks.
 inline constexpr std::uint16_t precision_field = 0x0300;
@@ -52,8 +54,7 @@ struct Step {
   std::uint16_t status;
 };
 
-// The trapped kinds, which make a step fault.
-inline constexpr std::uint16_t faults = invalid | zero_divide | overflow;
+inline constexpr std::uint16_t faults = step_flags::faults;
 
 // A flagged step reports what the step itself raised. The trapped kinds are
 // clear between steps (a fault clears them before it is raised), so the
