@@ -9,6 +9,8 @@ runs must give the same bytes, nothing on standard error and exit status 0.
 
 usage: golden_runs.py VORTANO GOLDEN_DIR [--update] [NAME ...]
 
+VORTANO may be a command of several words (an emulator and the program).
+
 --update writes each NAME.out from the program's output instead of comparing.
 Updated goldens are not evidence of anything until their bytes have been read
 and checked against what the screens must show.
@@ -17,6 +19,7 @@ and checked against what the screens must show.
 import argparse
 import difflib
 import pathlib
+import shlex
 import subprocess
 import sys
 import tempfile
@@ -30,7 +33,7 @@ def run(vortano, input_bytes):
     with tempfile.TemporaryFile() as stdin, tempfile.TemporaryFile() as stdout:
         stdin.write(input_bytes)
         stdin.seek(0)
-        completed = subprocess.run([vortano], stdin=stdin, stdout=stdout,
+        completed = subprocess.run(shlex.split(vortano), stdin=stdin, stdout=stdout,
                                    stderr=subprocess.PIPE, timeout=RUN_SECONDS)
         stdout.seek(0)
         return stdout.read(), completed.stderr, completed.returncode

@@ -9,7 +9,7 @@ random-input: a megabyte of random bytes (fixed seed) as standard input, in
   three forms: as drawn; without the break character; without it and the
   line ends, one endless entry read to its end. Each run ends with exit
   status 0 and stays small in memory, as the tool PEAK_MEMORY (built from
-  peak_memory.cpp) measures it.
+  peak_memory.cpp) measures it; PEAK_MEMORY "none" leaves memory unmeasured.
 closed-pipe: standard output is a pipe whose reader is gone, before the start
   or after the first prompt, for the keys of three golden cases: a normal
   end, an error report and a break.
@@ -20,6 +20,7 @@ closed-pipe: standard output is a pipe whose reader is gone, before the start
 import os
 import random
 import re
+import shlex
 import signal
 import subprocess
 import sys
@@ -51,13 +52,16 @@ def describe(status):
 
 def run_measured(peak_memory, vortano, data):
     """Runs with stdin from a file and stdout to a file; returns the output,
-    the exit status and the peak resident memory in KB."""
+    the exit status and the peak resident memory in KB (0 unmeasured)."""
     with tempfile.TemporaryFile() as stdin, tempfile.TemporaryFile() as stdout:
         stdin.write(data)
         stdin.seek(0)
-        completed = subprocess.run([peak_memory, vortano], stdin=stdin, stdout=stdout,
+        meter = [] if peak_memory == "none" else [peak_memory]
+        completed = subprocess.run(meter + shlex.split(vortano), stdin=stdin, stdout=stdout,
                                    stderr=subprocess.PIPE, timeout=RUN_SECONDS)
         stdout.seek(0)
+        if not meter:
+            return stdout.read(), completed.returncode, 0
         report = re.search(rb"peak_rss_kb (\d+)\n$", completed.stderr)
         if report is None:
             raise RuntimeError(f"no peak memory reported: {completed.stderr!r}")
@@ -90,7 +94,7 @@ def closed_pipe(vortano, golden):
         with tempfile.TemporaryFile() as stdin:
             stdin.write(keys)
             stdin.seek(0)
-            status = subprocess.run([vortano], stdin=stdin, stdout=writer,
+            status = subprocess.run(shlex.split(vortano), stdin=stdin, stdout=writer,
                                     stderr=subprocess.DEVNULL, timeout=RUN_SECONDS).returncode
         os.close(writer)
         expect(status == 0, f"{name}, reader closed before the start: {describe(status)}")
@@ -98,8 +102,8 @@ def closed_pipe(vortano, golden):
         # As `vortano < keys | head -c 10`, with the reader gone for certain
         # before the rest is written: the keys come only after the first
         # prompt has been read and the pipe closed.
-        process = subprocess.Popen([vortano], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                   stderr=subprocess.DEVNULL)
+        process = subprocess.Popen(shlex.split(vortano), stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         first = process.stdout.read(10)
         process.stdout.close()
         try:
