@@ -60,12 +60,12 @@ Operand classify(ExtendedBits x) {
   return Operand{number_class, is_negative(x), biased - exponent_bias, x.significand};
 }
 
-// |a| ≥ |b| for numbers that are not NaN: the biased exponent and then the
+// |t| ≥ limit for a t that is not NaN: the biased exponent and then the
 // significand order them.
-bool magnitude_at_least(ExtendedBits a, ExtendedBits b) {
-  const int ea = biased_exponent(a);
-  const int eb = biased_exponent(b);
-  return ea != eb ? ea > eb : a.significand >= b.significand;
+bool magnitude_at_least(ExtendedBits t, ExtendedBits limit) {
+  const int et = biased_exponent(t);
+  const int el = biased_exponent(limit);
+  return et != el ? et > el : t.significand >= limit.significand;
 }
 
 // The frame both functions share: their own settings while the body runs,
@@ -91,18 +91,17 @@ Extended run_function(Body body) {
 // r = 2^t, negated for an odd power of a negative base. Plain extended
 // steps: inside the function no flag is examined.
 FunctionResult two_power(Value t, bool negate) {
-  const ExtendedBits t_bits = float_backend::to_bits(t);
-  if (magnitude_at_least(t_bits, two_power_limit)) {
-    if (is_negative(t_bits)) return {constant(positive_zero), FunctionFault::none};
+  if (magnitude_at_least(float_backend::to_bits(t), two_power_limit)) {
+    if (float_backend::is_below_zero(t)) return {constant(positive_zero), FunctionFault::none};
     return {constant(positive_infinity), FunctionFault::overflow};
   }
   const Value n = float_backend::round_to_integer(t);
-  const ExtendedBits f = float_backend::to_bits(float_backend::subtract(t, n).value);
-  const Value magnitude = float_backend::from_bits(with_sign(f, false));
-  Value r = float_backend::add(float_backend::two_power_minus_one(magnitude), constant(one)).value;
-  if (is_negative(f) && !is_zero(f)) r = float_backend::divide(constant(one), r).value;
+  const Value f = float_backend::plain_subtract(t, n);
+  Value r = float_backend::plain_add(
+      float_backend::two_power_minus_one(float_backend::magnitude(f)), constant(one));
+  if (float_backend::is_below_zero(f)) r = float_backend::plain_divide(constant(one), r);
   if (!float_backend::is_zero(n)) r = float_backend::scale(r, n);
-  if (negate) r = float_backend::from_bits(with_sign(float_backend::to_bits(r), true));
+  if (negate) r = float_backend::negated(r);
   return {r, FunctionFault::none};
 }
 
@@ -116,8 +115,7 @@ FunctionResult power_of_negative(Value x, const Operand& exponent, Value y) {
     return {constant(positive_zero), FunctionFault::domain};
   }
   const bool odd = (exponent.significand & units_bit) != 0;
-  const Value magnitude = float_backend::from_bits(with_sign(float_backend::to_bits(x), false));
-  return two_power(float_backend::y_log2_x(y, magnitude), odd);
+  return two_power(float_backend::y_log2_x(y, float_backend::magnitude(x)), odd);
 }
 
 // Either operand zero, infinite or not a number.

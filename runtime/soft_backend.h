@@ -73,6 +73,24 @@ SingleStep store_single(Value x);
 void clear_flags();
 
 // The steps of power and natural_log, their flags unexamined.
+inline Value plain_add(Value a, Value b) {
+  return add(a, b).value;
+}
+inline Value plain_subtract(Value a, Value b) {
+  return subtract(a, b).value;
+}
+inline Value plain_divide(Value a, Value b) {
+  return divide(a, b).value;
+}
+inline Value magnitude(Value x) {
+  return extended_format::with_sign(x, false);
+}
+inline Value negated(Value x) {
+  return extended_format::with_sign(x, !extended_format::is_negative(x));
+}
+inline bool is_below_zero(Value x) {
+  return extended_format::is_negative(x) && !extended_format::is_zero(x);
+}
 // y × log2(x) for a positive x, rounded once.
 Value y_log2_x(Value y, Value x);
 Value ln2();

@@ -58,7 +58,26 @@ inline void clear_flags() {
   x87::clear_flags();
 }
 
-// The steps of power and natural_log.
+// The steps of power and natural_log, their flags unexamined: plain
+// extended arithmetic under the function's own control word.
+inline Value plain_add(Value a, Value b) {
+  return a + b;
+}
+inline Value plain_subtract(Value a, Value b) {
+  return a - b;
+}
+inline Value plain_divide(Value a, Value b) {
+  return a / b;
+}
+inline Value magnitude(Value x) {
+  return std::fabs(x);
+}
+inline Value negated(Value x) {
+  return -x;
+}
+inline bool is_below_zero(Value x) {
+  return x < 0;
+}
 using x87::ln2;
 using x87::round_to_integer;
 using x87::scale;
