@@ -7,10 +7,15 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 MAKEFLAGS += --no-print-directory
 
+# The arithmetic: the x87 unit on x86-64, software (MPFR) elsewhere; on
+# x86-64 `make test` builds and tests the software arithmetic as well.
+HOST_HAS_X87 := $(filter x86_64,$(shell uname -m))
+
 # The project's own builds: warnings are errors.
 CONFIGURE = cmake -S . -DVORTANO_WERROR=ON
 
-.PHONY: all program run test unit sanitize fuzz bench install uninstall package builds format clean
+.PHONY: all program run test unit reference soft sanitize fuzz bench test-cross install uninstall \
+  package builds format clean
 
 all: program
 
@@ -26,10 +31,11 @@ program: $(BUILD)/CMakeCache.txt
 run: program
 	@$(BUILD)/vortano
 
-# The unit and end-to-end tests of the Release build, the unit tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and short fuzz runs
-# built with clang.
-test: unit sanitize fuzz
+# The unit and end-to-end tests of the Release build, the software
+# arithmetic against the x87 unit (x86-64), the unit tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and short fuzz runs built
+# with clang.
+test: unit $(if $(HOST_HAS_X87),soft) sanitize fuzz
 
 unit:
 	@tools/install-deps test
@@ -37,12 +43,35 @@ unit:
 	@cmake --build $(BUILD) -j $(JOBS)
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The build the others' arithmetic and sessions are compared with: this
+# machine's own, with its tests' programs.
+reference:
+	@tools/install-deps reference
+	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target vortano float_probe
+
+# The software arithmetic on x86-64: every test, and its steps and sessions
+# compared with those of the x87 build.
+soft: reference
+	@tools/install-deps test
+	@$(CONFIGURE) -B build-soft -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
+	  -DVORTANO_ARITHMETIC=soft -DVORTANO_REFERENCE_BUILD=$(abspath $(BUILD)) >/dev/null
+	@cmake --build build-soft -j $(JOBS)
+	@ctest --test-dir build-soft --output-on-failure -j $(JOBS)
+
 sanitize:
 	@tools/install-deps test
 	@$(CONFIGURE) -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVORTANO_SANITIZE=ON >/dev/null
 	@cmake --build build-sanitize -j $(JOBS) --target unit_tests
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+ifneq ($(HOST_HAS_X87),)
+	@$(CONFIGURE) -B build-sanitize-soft -DCMAKE_BUILD_TYPE=Debug -DVORTANO_SANITIZE=ON \
+	  -DVORTANO_ARITHMETIC=soft >/dev/null
+	@cmake --build build-sanitize-soft -j $(JOBS) --target unit_tests
+	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir build-sanitize-soft --output-on-failure -j $(JOBS)
+endif
 
 FUZZ_SECONDS ?= 10
 fuzz:
@@ -52,11 +81,37 @@ fuzz:
 	@cmake --build build-fuzz -j $(JOBS)
 	@tools/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
+# On x86-64 with the software arithmetic's batch figure beside the x87 unit's.
 bench:
 	@tools/install-deps bench
 	@$(CONFIGURE) -B build-bench -DCMAKE_BUILD_TYPE=Release -DVORTANO_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build build-bench -j $(JOBS)
+ifneq ($(HOST_HAS_X87),)
+	@$(CONFIGURE) -B build-bench-soft -DCMAKE_BUILD_TYPE=Release -DVORTANO_BENCH=ON -DBUILD_TESTING=OFF \
+	  -DVORTANO_ARITHMETIC=soft >/dev/null
+	@cmake --build build-bench-soft -j $(JOBS)
+	@bench/run build-bench build-bench-soft
+else
 	@bench/run build-bench
+endif
+
+# Cross builds for 64-bit and 32-bit ARM (on x86-64): their unit tests,
+# golden runs and redirected runs under qemu-user, and their arithmetic and
+# sessions compared with the x87 build's.
+CROSS_TARGETS := aarch64 armhf
+toolchain_aarch64 := aarch64-linux-gnu
+toolchain_armhf := arm-linux-gnueabihf
+
+test-cross: $(addprefix cross-,$(CROSS_TARGETS))
+
+.PHONY: $(addprefix cross-,$(CROSS_TARGETS))
+cross-%: reference
+	@tools/install-deps cross
+	@$(CONFIGURE) -B build-$* -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$(toolchain_$*).cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DVORTANO_REFERENCE_BUILD=$(abspath $(BUILD)) \
+	  >/dev/null
+	@cmake --build build-$* -j $(JOBS)
+	@ctest --test-dir build-$* --output-on-failure -j $(JOBS)
 
 # The program, its man page, the README and the licence under
 # $(DESTDIR)$(PREFIX). `make uninstall`, with the same DESTDIR, removes what
@@ -97,4 +152,5 @@ format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz build-bench build-package build-check
+	rm -rf $(BUILD) build-soft build-sanitize build-sanitize-soft build-fuzz build-bench \
+	  build-bench-soft build-package build-check $(addprefix build-,$(CROSS_TARGETS))

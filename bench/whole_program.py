@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Whole-program measurements of a vortano build, each against its goal.
 
-usage: whole_program.py BUILD_DIR
+usage: whole_program.py BUILD_DIR [--soft SOFT_BUILD_DIR]
 
 Every figure is a ratio to something measured in the same run, or a count
 that does not depend on the machine's load:
@@ -10,10 +10,14 @@ that does not depend on the machine's load:
   2. instructions per repeat pass, counted by callgrind;
   3. bytes sent to a pseudo-terminal for the worked example against the
      visible characters on its screens, and bytes per echoed keystroke;
-  4. start-up time against /bin/true, and the maximum resident memory.
+  4. start-up time against /bin/true, and the maximum resident memory;
+  5. with --soft, a build of the software arithmetic: the same batch, which
+     must print the same bytes, against BUILD_DIR's.
 """
 
+import argparse
 import fcntl
+import filecmp
 import os
 import platform
 import pty
@@ -90,6 +94,23 @@ def batch_throughput(exe, work, rounds=7):
         ours.append(timed_through_pipe([exe], input_path))
         cats.append(timed_through_pipe(["cat"], output_path))
     return statistics.median(ours), statistics.median(cats), min(ours) / min(cats), size
+
+
+def soft_batch(exe, soft_exe, work, rounds=3):
+    """Seconds for the batch through each build, alternating; the outputs
+    must be the same bytes."""
+    input_path = os.path.join(work, "batch.in")
+    outputs = []
+    for program in (exe, soft_exe):
+        outputs.append(os.path.join(work, os.path.basename(os.path.dirname(program)) + ".out"))
+        with open(input_path, "rb") as source, open(outputs[-1], "wb") as sink:
+            subprocess.run([program], stdin=source, stdout=sink, check=True)
+    same = filecmp.cmp(outputs[0], outputs[1], shallow=False)
+    ours, softs = [], []
+    for _ in range(rounds):
+        ours.append(timed_through_pipe([exe], input_path))
+        softs.append(timed_through_pipe([soft_exe], input_path))
+    return statistics.median(ours), statistics.median(softs), same
 
 
 # 2. Instructions per repeat pass ---------------------------------------------
@@ -414,15 +435,20 @@ def row(name, value, goal_text, met):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    build = sys.argv[1]
+    parser = argparse.ArgumentParser(usage=__doc__)
+    parser.add_argument("build")
+    parser.add_argument("--soft")
+    args = parser.parse_args()
+    build = args.build
     exe = os.path.abspath(os.path.join(build, "vortano"))
     driver = os.path.abspath(os.path.join(build, "bench", "vortano_for_valgrind"))
     helper = os.path.abspath(os.path.join(build, "bench", "measure_run"))
     missed = 0
     with tempfile.TemporaryDirectory(prefix="vortano-bench-") as work:
         ours, cat, best_ratio, size = batch_throughput(exe, work)
+        soft = None
+        if args.soft:
+            soft = soft_batch(exe, os.path.abspath(os.path.join(args.soft, "vortano")), work)
         terminal_bytes, screens, changed, echoes, status = terminal_session(exe)
         started, true, resident, floor = start_up(exe, helper)
         counted = None
@@ -438,6 +464,12 @@ def main():
          "%.2f x" % (ours / cat), "<= 3 x", ours / cat <= 3,
          "  (medians %.3f s against %.3f s; the fastest runs %.2f x)" % (ours, cat, best_ratio)),
     ]
+    if soft is not None:
+        x87_seconds, soft_seconds, same = soft
+        figures.append(("batch, software arithmetic: against this build", "%.1f x" % (
+            soft_seconds / x87_seconds), "<= 20 x", soft_seconds / x87_seconds <= 20 and same,
+            "  (medians %.3f s against %.3f s; %s)" % (
+                soft_seconds, x87_seconds, "the same bytes" if same else "OTHER BYTES")))
     if counted is not None:
         figures.append(("instructions per repeat pass (callgrind)", "%.0f" % counted,
                         "<= 40,000", counted <= 40_000, ""))
