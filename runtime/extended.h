@@ -19,7 +19,8 @@ class Extended {
 
   Extended() = default;
   // A single converts to extended exactly.
-  Extended(float value) : value_(float_backend::from_single(value)) {}  // NOLINT
+  Extended(float value)
+      : value_(float_backend::from_single(value)) {}  // NOLINT(google-explicit-constructor)
   static Extended from_bits(ExtendedBits bits) {
     return from_value(float_backend::from_bits(bits));
   }

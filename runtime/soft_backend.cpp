@@ -27,7 +27,7 @@ constexpr mpfr_prec_t single_precision = 24;
 constexpr mpfr_exp_t single_emax = 128;
 constexpr mpfr_exp_t single_emin = -148;
 
-// What x87 arithmetic gives for an invalid operation, the indefinite NaN.
+// The format's default NaN, the result of an invalid operation.
 constexpr ExtendedBits indefinite{0xC000000000000000, 0xFFFF};
 
 constexpr int limb_bits = GMP_NUMB_BITS;
@@ -70,7 +70,7 @@ class Number {
 
   mpfr_ptr get() { return value_; }
 
-  // The value rounded to the format, its denormals included.
+  // The value, which a step has rounded to the format, as the format's bits.
   ExtendedBits bits() const {
     if (mpfr_nan_p(value_)) return indefinite;
     const bool negative = mpfr_signbit(value_) != 0;

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include "extended_values.h"
 #include "runtime/code_location.h"
 #include "runtime/extended.h"
 #include "runtime/float_environment.h"
 #include "runtime/run_error.h"
+#include "tests/runtime/extended_values.h"
 
 namespace vortano {
 namespace {

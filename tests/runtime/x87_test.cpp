@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <limits>
 
-#include "extended_values.h"
 #include "runtime/extended.h"
 #include "runtime/float_environment.h"
 #include "runtime/run_error.h"
+#include "tests/runtime/extended_values.h"
 
 namespace vortano {
 namespace {
