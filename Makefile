@@ -105,7 +105,7 @@ toolchain_armhf := arm-linux-gnueabihf
 test-cross: $(addprefix cross-,$(CROSS_TARGETS))
 
 .PHONY: $(addprefix cross-,$(CROSS_TARGETS))
-cross-%: reference
+$(addprefix cross-,$(CROSS_TARGETS)): cross-%: reference
 	@tools/install-deps cross
 	@$(CONFIGURE) -B build-$* -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$(toolchain_$*).cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DVORTANO_REFERENCE_BUILD=$(abspath $(BUILD)) \
