@@ -306,7 +306,10 @@ TEST(RendererAlignment, RowsDrawnAgainLowerMoveDown) {
   Rig rig(80, 25, {false, true});
   rig.renderer.set_text_mode(80, 25);
   for (int row = 1; row <= 24; ++row) {
-    rig.renderer.write_cells(row, 1, text("Capacita row " + std::to_string(row), 0x06));
+    // Appended rather than "..." + std::to_string(row): GCC 12 warns falsely
+    // of overlapping copies in that operator on 32-bit ARM.
+    rig.renderer.write_cells(row, 1,
+                             text(std::string("Capacita row ").append(std::to_string(row)), 0x06));
   }
   rig.update();
   const CellGrid before = rig.renderer.model();
