@@ -14,6 +14,7 @@
 
 #include "runtime/extended.h"
 #include "runtime/extended_bits.h"
+#include "runtime/run_error.h"
 
 namespace vortano {
 
@@ -28,6 +29,17 @@ inline void PrintTo(const ExtendedBits& x, std::ostream* out) {
 namespace testing {
 
 inline constexpr std::uint64_t integer_bit = extended_format::integer_bit;
+
+// The error number a step raises, 0 when it returns.
+template <typename Step>
+int error_of(Step step) {
+  try {
+    step();
+  } catch (const RunError& error) {
+    return error.number();
+  }
+  return 0;
+}
 
 // significand × 2^(exponent − 63), the significand with its integer bit set.
 inline Extended extended(std::uint64_t significand, int exponent, bool negative = false) {

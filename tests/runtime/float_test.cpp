@@ -16,6 +16,7 @@
 namespace vortano {
 namespace {
 
+using testing::error_of;
 using testing::ext;
 using testing::extended;
 using testing::infinity;
@@ -25,17 +26,6 @@ using testing::power_of_two;
 using testing::quiet_nan;
 using testing::same_extended;
 using testing::ulps_apart;
-
-// The error number a step raises, 0 when it returns.
-template <typename Step>
-int error_of(Step step) {
-  try {
-    step();
-  } catch (const RunError& error) {
-    return error.number();
-  }
-  return 0;
-}
 
 class FloatTest : public ::testing::Test {
  protected:

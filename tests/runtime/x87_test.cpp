@@ -17,18 +17,9 @@
 namespace vortano {
 namespace {
 
+using testing::error_of;
 using testing::infinity;
 using testing::same_extended;
-
-template <typename Step>
-int error_of(Step step) {
-  try {
-    step();
-  } catch (const RunError& error) {
-    return error.number();
-  }
-  return 0;
-}
 
 constexpr std::uint16_t double_precision = (x87::run_control_word & ~x87::precision_field) | 0x0200;
 
