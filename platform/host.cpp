@@ -15,6 +15,7 @@
 #include "platform/terminal_display.h"
 #include "platform/terminal_events.h"
 #include "platform/terminal_keyboard.h"
+#include "platform/terminal_mode.h"
 #include "platform/terminal_traits.h"
 #include "platform/terminfo_entry.h"
 
@@ -39,7 +40,7 @@ std::uint8_t erase_character(int fd) {
 }
 
 std::unique_ptr<Keyboard> open_keyboard(const TerminfoEntry& terminfo, TypedAhead& typed_ahead) {
-  if (isatty(STDIN_FILENO)) {
+  if (is_terminal(STDIN_FILENO)) {
     return std::make_unique<TerminalKeyboard>(
         STDIN_FILENO, erase_character(STDIN_FILENO), terminfo.key_strings,
         TerminalKeyboard::default_escape_timeout, &typed_ahead);
@@ -50,8 +51,8 @@ std::unique_ptr<Keyboard> open_keyboard(const TerminfoEntry& terminfo, TypedAhea
 // The terminal the screen is drawn on: standard output when that is one,
 // else the terminal of standard input. Redirected both ways, there is none.
 int display_terminal() {
-  if (isatty(STDOUT_FILENO)) return STDOUT_FILENO;
-  if (isatty(STDIN_FILENO)) return open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  if (is_terminal(STDOUT_FILENO)) return STDOUT_FILENO;
+  if (is_terminal(STDIN_FILENO)) return open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
   return -1;
 }
 
@@ -59,8 +60,8 @@ int display_terminal() {
 bool is_keyboard_terminal(int fd) {
   struct stat display {};
   struct stat keyboard {};
-  return isatty(STDIN_FILENO) && fstat(fd, &display) == 0 && fstat(STDIN_FILENO, &keyboard) == 0 &&
-         display.st_rdev == keyboard.st_rdev;
+  return is_terminal(STDIN_FILENO) && fstat(fd, &display) == 0 &&
+         fstat(STDIN_FILENO, &keyboard) == 0 && display.st_rdev == keyboard.st_rdev;
 }
 
 std::unique_ptr<TextDisplay> open_display(const TerminfoEntry& terminfo, TypedAhead& typed_ahead) {
@@ -72,7 +73,7 @@ std::unique_ptr<TextDisplay> open_display(const TerminfoEntry& terminfo, TypedAh
 
 // Only a terminal needs the entry of its type.
 TerminfoEntry terminfo_for_the_terminals() {
-  if (!isatty(STDIN_FILENO) && !isatty(STDOUT_FILENO)) return TerminfoEntry{};
+  if (!is_terminal(STDIN_FILENO) && !is_terminal(STDOUT_FILENO)) return TerminfoEntry{};
   return load_terminfo_entry(environment("TERM"));
 }
 

@@ -1,7 +1,5 @@
 #include "platform/posix_os.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -29,11 +27,11 @@ PosixOs::~PosixOs() {
 }
 
 bool PosixOs::stdin_is_console() {
-  return ::isatty(input_fd_) == 1;
+  return is_terminal(input_fd_);
 }
 
 bool PosixOs::stdout_is_console() {
-  return ::isatty(output_fd_) == 1;
+  return is_terminal(output_fd_);
 }
 
 void PosixOs::write_stdout(std::string_view bytes) {

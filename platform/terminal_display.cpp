@@ -1,7 +1,6 @@
 #include "platform/terminal_display.h"
 
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "platform/cursor_position_query.h"
 #include "platform/terminal_events.h"
 #include "platform/terminal_mode.h"
+#include "platform/terminal_size.h"
 #include "platform/write_all.h"
 
 namespace vortano::platform {
@@ -22,19 +22,6 @@ namespace {
 constexpr int standard_columns = 80;
 constexpr int standard_rows = 25;
 constexpr std::chrono::milliseconds answer_wait{100};
-
-struct TerminalSize {
-  int columns;
-  int rows;
-};
-
-std::optional<TerminalSize> read_size(int fd) {
-  winsize size{};
-  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
-    return std::nullopt;
-  }
-  return TerminalSize{size.ws_col, size.ws_row};
-}
 
 }  // namespace
 
@@ -55,7 +42,7 @@ TerminalDisplay::~TerminalDisplay() {
 
 DisplayStart TerminalDisplay::read_start() {
   DisplayStart start;
-  const std::optional<TerminalSize> size = read_size(fd_);
+  const std::optional<TerminalSize> size = read_terminal_size(fd_);
   // Without a size to go by, the standard mode, switched to.
   const TextMode mode = size ? text_mode_for(size->columns, size->rows)
                              : TextMode{standard_columns, standard_rows, false};
@@ -132,7 +119,8 @@ Cell TerminalDisplay::cell(int row, int column) const {
 }
 
 void TerminalDisplay::repaint() {
-  if (const auto size = read_size(fd_)) renderer_.set_terminal_size(size->columns, size->rows);
+  if (const auto size = read_terminal_size(fd_))
+    renderer_.set_terminal_size(size->columns, size->rows);
   renderer_.repaint();
   draw();
 }

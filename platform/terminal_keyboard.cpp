@@ -1,7 +1,6 @@
 #include "platform/terminal_keyboard.h"
 
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -147,7 +146,7 @@ void TerminalKeyboard::discard_waiting() {
   ahead_.reset();
   // In the background the terminal's input is the shell's.
   if (!keep_raw_mode()) return;
-  tcflush(fd_, TCIFLUSH);
+  discard_terminal_input(fd_);
   // What had already left the terminal's queue, or a pipe's content.
   char bytes[chunk_size];
   for (int i = 0; i < most_discard_reads && !ended_ && readable_now(); ++i) {

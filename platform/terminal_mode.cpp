@@ -65,6 +65,10 @@ termios raw_from(const termios& original) {
 
 }  // namespace
 
+bool is_terminal(int fd) {
+  return ::isatty(fd) == 1;
+}
+
 bool in_foreground(int fd) {
   const pid_t group = tcgetpgrp(fd);
   return group < 0 || group == getpgrp();
@@ -120,6 +124,10 @@ bool release_terminal_from_signal() {
   // Not waiting for the output to drain: a handler must never block.
   set_settings(fd, TCSANOW, saved_settings);
   return true;
+}
+
+void discard_terminal_input(int fd) {
+  tcflush(fd, TCIFLUSH);
 }
 
 }  // namespace vortano::platform

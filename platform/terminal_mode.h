@@ -7,6 +7,10 @@
 
 namespace vortano::platform {
 
+// Whether fd is a terminal: the console, which the program draws on and
+// reads keys from.
+bool is_terminal(int fd);
+
 // Saves the settings of the terminal on fd and puts it in raw mode. False,
 // and nothing changed, when fd is not a terminal. A program started in the
 // background waits here until it is in the foreground.
@@ -36,5 +40,8 @@ std::size_t take_cooked_bytes(std::size_t read);
 // Async-signal-safe: puts the saved settings back at once, if raw mode is in
 // force. Returns whether it was. keep_raw_mode() sets raw mode again later.
 bool release_terminal_from_signal();
+
+// Drops what was typed on the terminal on fd and not read yet.
+void discard_terminal_input(int fd);
 
 }  // namespace vortano::platform

@@ -1,0 +1,59 @@
+// The host on WebAssembly (WASI): no terminal device, no terminfo database,
+// no signals. A page that runs the program in a terminal widget hands that
+// widget over as standard input and output, already raw.
+#include "platform/host.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/memory_display.h"
+#include "platform/posix_os.h"
+#include "platform/stream_keyboard.h"
+#include "platform/terminal_display.h"
+#include "platform/terminal_keyboard.h"
+#include "platform/terminal_mode.h"
+#include "platform/terminal_traits.h"
+#include "platform/terminfo_entry.h"
+
+namespace vortano::platform {
+
+namespace {
+
+constexpr std::uint8_t delete_character = 127;
+
+std::string_view environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+}  // namespace
+
+Host open_host() {
+  Host host;
+  host.os = std::make_unique<PosixOs>();
+  // Nothing is read before the keyboard reads: nothing is typed ahead.
+  host.typed_ahead = std::make_unique<TypedAhead>();
+  // Without a terminfo database the key decoder's own xterm sequences do,
+  // and erasing is not trusted to fill with the background.
+  if (is_terminal(STDOUT_FILENO)) {
+    host.display = std::make_unique<TerminalDisplay>(
+        STDOUT_FILENO, terminal_traits(TerminfoEntry{}, environment("COLORTERM")), nullptr);
+  } else {
+    host.display = std::make_unique<MemoryDisplay>();
+  }
+  // An xterm's Backspace is DEL.
+  if (is_terminal(STDIN_FILENO)) {
+    host.keyboard = std::make_unique<TerminalKeyboard>(STDIN_FILENO, delete_character,
+                                                       std::vector<KeyString>{});
+  } else {
+    host.keyboard = std::make_unique<StreamKeyboard>(STDIN_FILENO);
+  }
+  return host;
+}
+
+}  // namespace vortano::platform
