@@ -1,8 +1,8 @@
 #include "console/number_conversion.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -166,9 +166,12 @@ float decimal_value(const DecimalNumber& number) {
   // Below 1E-46, less than half the smallest subnormal single.
   if (first_digit_exponent <= -47) return 0.0f;
 
+  // Rounded to nearest, the run's rounding mode. strtod rather than
+  // std::from_chars, which libc++ has for floating types only from version 20
+  // on (the WebAssembly build's is 19); with no decimal point in the text,
+  // the locale plays no part.
   const std::string text = number.digits + 'e' + std::to_string(number.scale);
-  double magnitude = 0.0;
-  std::from_chars(text.data(), text.data() + text.size(), magnitude);
+  const double magnitude = std::strtod(text.c_str(), nullptr);
   if (magnitude >= single_overflow_threshold) raise_run_error(ErrorNumber::overflow);
   const float value = static_cast<float>(magnitude);
   if (value == 0.0f) return 0.0f;  // never a negative zero
