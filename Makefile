@@ -15,7 +15,7 @@ HOST_HAS_X87 := $(filter x86_64,$(shell uname -m))
 CONFIGURE = cmake -S . -DVORTANO_WERROR=ON
 
 .PHONY: all program run test unit reference soft sanitize fuzz bench test-cross install uninstall \
-  package builds format clean
+  package builds web serve-web test-web bench-web format clean
 
 all: program
 
@@ -148,9 +148,40 @@ builds:
 	@tools/install-deps test fuzz
 	@tools/check-builds $(JOBS)
 
+# The program as WebAssembly in a web page, $(BUILD_WEB)/site: the libraries
+# it links, built once from Debian's sources ($(BUILD_WEB)/deps), the program
+# for wasm32-wasi with the software arithmetic, and the page with its npm
+# packages.
+BUILD_WEB ?= build-web
+WEB_PORT ?= 8000
+web:
+	@tools/install-deps web
+	@tools/build-wasm-deps $(BUILD_WEB)/deps
+	@$(CONFIGURE) -B $(BUILD_WEB)/program --no-warn-unused-cli \
+	  --toolchain cmake/toolchains/wasm32-wasi.cmake \
+	  -DVORTANO_WASM_DEPS=$(abspath $(BUILD_WEB))/deps -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(BUILD_WEB)/program -j $(JOBS)
+	@tools/build-web-site $(BUILD_WEB) $(BUILD_WEB)/program/vortano.wasm
+
+serve-web: web
+	@echo "vortano: http://localhost:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(BUILD_WEB)/site
+
+# The module under node's WASI on every golden input, then the page in
+# headless chromium.
+test-web: web
+	@VORTANO_MODULE=$(BUILD_WEB)/site/vortano.wasm \
+	  python3 tests/e2e/golden_runs.py tests/web/run_wasi.mjs tests/e2e/golden
+	@VORTANO_WEB_BUILD=$(BUILD_WEB) python3 -B tests/web/test_browser.py
+
+# The module's size and the time from loading the page to the entry screen.
+bench-web: web
+	@VORTANO_WEB_BUILD=$(BUILD_WEB) python3 -B bench/web_figures.py
+
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf $(BUILD) build-soft build-sanitize build-sanitize-soft build-fuzz build-bench \
-	  build-bench-soft build-package build-check $(addprefix build-,$(CROSS_TARGETS))
+	  build-bench-soft build-package build-check $(addprefix build-,$(CROSS_TARGETS)) $(BUILD_WEB)

@@ -97,6 +97,7 @@ def main():
         print(f"FAIL no cases in {args.golden}")
         return 1
     results = [check_case(args.vortano, args.golden, name, args.update) for name in names]
+    print(f"golden: {results.count(True)} passed, {results.count(False)} failed")
     return 0 if all(results) else 1
 
 

@@ -13,6 +13,7 @@
 //   press {key, modifiers}           press a key (puppeteer's key names)
 //   click {selector}                 click an element of the page
 //   screen                           the widget's cells, cursor and page state
+//   evaluate {expression}            the value of a JavaScript expression
 //   screenshot {path}                a PNG of the page
 //   close
 import { execFileSync } from 'node:child_process';
@@ -62,13 +63,13 @@ function chromiumPath() {
 
 // Runs in the page before its own scripts: once the page sets
 // window.vortanoTerminal, follows what the screen cannot show (the cursor's
-// shape and visibility, set by DECSCUSR and DECTCEM) and the time at which
-// the marked row first reads its text.
+// shape and visibility, set by DECSCUSR and DECTCEM, and the bells), and
+// the time at which the marked row first reads its text.
 function probe(mark) {
-  const state = { styles: [], visible: true, markedAt: null };
+  const state = { styles: [], visible: true, bells: 0, markedAt: null };
   window.__vortanoProbe = state;
   const rowText = (terminal, row) =>
-    terminal.buffer.active.getLine(row - 1)?.translateToString(true) ?? '';
+    (terminal.buffer.active.getLine(row - 1)?.translateToString(true) ?? '').trimEnd();
   Object.defineProperty(window, 'vortanoTerminal', {
     configurable: true,
     get: () => undefined,
@@ -84,6 +85,9 @@ function probe(mark) {
           return false;
         });
       }
+      terminal.onBell(() => {
+        state.bells += 1;
+      });
       terminal.onWriteParsed(() => {
         if (mark && state.markedAt === null && rowText(terminal, mark.row) === mark.text) {
           state.markedAt = performance.now();
@@ -120,6 +124,7 @@ function readScreen() {
     cells,
     cursor: [buffer.cursorY + 1, buffer.cursorX + 1, probeState.visible],
     styles: probeState.styles,
+    bells: probeState.bells,
     markedAt: probeState.markedAt,
     status: document.getElementById('status').textContent,
     ended: !document.getElementById('again').hidden,
@@ -134,22 +139,31 @@ const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run'
   `--user-data-dir=${profile}`, '--window-size=900,600'];
 if (process.getuid?.() === 0) flags.push('--no-sandbox');
 const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args: flags, defaultViewport: { width: 900, height: 600 } });
-const page = await browser.newPage();
-const pageErrors = [];
-page.on('pageerror', (error) => pageErrors.push(String(error)));
-page.on('console', (message) => {
-  if (message.type() === 'error') pageErrors.push(message.text());
-});
+let page = null;
+let pageErrors = [];
+
+// A new page for each load, so that nothing of one test's page stays.
+async function newPage(mark) {
+  if (page !== null) await page.close();
+  page = await browser.newPage();
+  pageErrors = [];
+  page.on('pageerror', (error) => pageErrors.push(String(error)));
+  page.on('console', (message) => {
+    if (message.type() === 'error') pageErrors.push(message.text());
+  });
+  await page.evaluateOnNewDocument(probe, mark);
+}
 
 async function close() {
   await browser.close();
+  server.closeAllConnections();
   server.close();
   rmSync(profile, { recursive: true, force: true });
 }
 
 const commands = {
   async open({ query = '', mark = null }) {
-    await page.evaluateOnNewDocument(probe, mark);
+    await newPage(mark);
     await page.goto(url + query, { waitUntil: 'load' });
     await page.waitForFunction(() => window.vortanoTerminal !== undefined, { timeout: 10000 });
     return {};
@@ -171,6 +185,9 @@ const commands = {
   async screen() {
     return { ...(await page.evaluate(readScreen)), errors: pageErrors };
   },
+  async evaluate({ expression }) {
+    return { value: await page.evaluate(expression) };
+  },
   async screenshot({ path }) {
     await page.screenshot({ path });
     return {};
@@ -190,4 +207,4 @@ for await (const line of lines) {
   process.stdout.write(`${JSON.stringify(answer)}\n`);
 }
 await close();
-process.stdout.write('{}\n');
+process.stdout.write('{}\n', () => process.exit(0));

@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""The web build's figures, each against its goal:
+  1. the module's size as built, and compressed as a server would send it;
+  2. the time from the start of a page load to the entry screen (the length
+     prompt drawn) in headless chromium, the median of several loads.
+
+The site and the browser are those of the web build named by
+VORTANO_WEB_BUILD (default build-web), as `make web` leaves them."""
+
+import gzip
+import os
+import statistics
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "tests", "web"))
+
+import test_browser  # noqa: E402
+
+LOADS = 7
+SIZE_GOAL = 2 * 1024 * 1024
+LOAD_GOAL_MS = 1000
+
+
+def entry_screen_ms(browser):
+    """Loads the page afresh and returns when the entry screen first showed,
+    in milliseconds from the start of the navigation."""
+    browser.command("open", mark=test_browser.ENTRY_MARK)
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
+        marked = browser.command("screen")["markedAt"]
+        if marked is not None:
+            return marked
+        time.sleep(0.05)
+    raise RuntimeError("the entry screen did not show")
+
+
+def row(name, value, goal, met):
+    print("%-52s %12s  %-10s %s" % (name, value, goal, "met" if met else "MISSED"))
+
+
+def main():
+    module = os.path.join(test_browser.BUILD, "site", "vortano.wasm")
+    with open(module, "rb") as f:
+        data = f.read()
+    compressed = len(gzip.compress(data, compresslevel=9))
+
+    test_browser.BROWSER = browser = test_browser.Browser()
+    try:
+        entry_screen_ms(browser)  # the first load fills the browser's caches
+        times = [entry_screen_ms(browser) for _ in range(LOADS)]
+    finally:
+        browser.close()
+    median = statistics.median(times)
+
+    print("Web build")
+    print("%-52s %12s  %-10s" % ("figure", "measured", "goal"))
+    row("module size (vortano.wasm)", f"{len(data) / 1024:.0f} KiB", "< 2 MiB", len(data) < SIZE_GOAL)
+    row("module size, gzip -9", f"{compressed / 1024:.0f} KiB", "", True)
+    row(f"page load to entry screen, headless chromium ({LOADS} loads)",
+        f"{median:.0f} ms", "< 1 s", median < LOAD_GOAL_MS)
+    print(f"  fastest {min(times):.0f} ms, slowest {max(times):.0f} ms")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
