@@ -14,7 +14,7 @@
 //   click {selector}                 click an element of the page
 //   screen                           the widget's cells, cursor and page state
 //   evaluate {expression}            the value of a JavaScript expression
-//   screenshot {path}                a PNG of the page
+//   screenshot {path, selector}      a PNG of the page, or of one element
 //   close
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
@@ -188,8 +188,9 @@ const commands = {
   async evaluate({ expression }) {
     return { value: await page.evaluate(expression) };
   },
-  async screenshot({ path }) {
-    await page.screenshot({ path });
+  async screenshot({ path, selector = null }) {
+    const target = selector === null ? page : await page.$(selector);
+    await target.screenshot({ path });
     return {};
   },
 };
