@@ -43,3 +43,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# A WebAssembly module has no shared libraries: the C++ run-time is linked
+# in anyway, and the program's switch for it does not apply.
+set(VORTANO_STATIC_RUNTIME OFF CACHE BOOL "Link the C++ run-time into the program")
