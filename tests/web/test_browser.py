@@ -118,9 +118,18 @@ class Page(Terminal):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             if self.ended():
-                return
+                return True
             time.sleep(0.03)
-        raise AssertionError("the program did not end; screen:\n" + "\n".join(self.text()))
+        return False
+
+    def end_with_key(self, key):
+        """Types the key that ends the return prompt's wait, again until it
+        does: one that comes during the pause is rightly dropped."""
+        for _ in range(10):
+            self.type(key)
+            if self.wait_ended(timeout=1.0):
+                return
+        raise AssertionError("no key ended the wait; screen:\n" + "\n".join(self.text()))
 
 
 def setUpModule():
@@ -144,7 +153,7 @@ class PageTestCase(tt.TerminalTestCase):
     def assert_ended(self, page):
         """The program has ended and the page offers a new run; the cursor
         is shown in the terminal's own shape."""
-        page.wait_ended()
+        self.assertTrue(page.wait_ended(), "the program did not end")
         self.assertTrue(page.cursor()[2], "cursor hidden after the end")
         page.wait_cursor_style(CURSOR_DEFAULT, timeout=1.0)
         self.assertIn("Ricomincia", page.state()["status"])
@@ -241,6 +250,8 @@ class Ends(PageTestCase):
     def test_fault_report_and_return_prompt(self):
         t = self.started()
         self.enter(t, "3", "0", "14.2", "100", "1")
+        # Typed before the wait for a key, after the pause: discarded.
+        t.type("y")
         cells = t.wait_row(15, tt.RETURN_PROMPT)
         expected = tt.results_screen("14.2", tt.FIRST_FIGURES[:1], diameter="0")
         report = t.row_text(13, cells)
@@ -248,11 +259,9 @@ class Ends(PageTestCase):
                                  r"[0-9A-F]{4}:[0-9A-F]{4}$")
         expected.line(13, report, tt.ENTRY_COLOUR).line(15, tt.RETURN_PROMPT, tt.ENTRY_COLOUR)
         self.assert_screen(cells, expected, "fault report")
-        # A key typed during the pause is discarded: it does not end the wait.
-        t.type("y")
         time.sleep(0.6)
-        self.assertFalse(t.ended(), "a key typed during the pause ended the wait")
-        t.type("z")
+        self.assertFalse(t.ended(), "a key typed before the wait ended it")
+        t.end_with_key("z")
         self.assert_ended(t)
         self.assertEqual(t.row_text(15), tt.RETURN_PROMPT)
         self.assertEqual(t.cursor()[:2], (16, 1))
@@ -266,8 +275,7 @@ class Ends(PageTestCase):
         cells = t.wait_row(24, tt.RETURN_PROMPT)
         self.assertEqual(t.row_text(23, cells), tt.QUESTION + tt.PROMPT_MARK + "s*Interruzione*")
         self.assertEqual(t.row_text(21, cells), tt.FIGURE_LABELS[-1] + tt.FIRST_FIGURES[-1])
-        time.sleep(0.6)
-        t.type("q")
+        t.end_with_key("q")
         self.assert_ended(t)
 
     def test_start_again(self):
@@ -281,8 +289,7 @@ class Ends(PageTestCase):
         self.assertFalse(t.ended())
         self.enter(t, "3", "0", "14.2", "100", "1")
         t.wait_row(15, tt.RETURN_PROMPT)
-        time.sleep(0.6)
-        t.type("x")
+        t.end_with_key("x")
         self.assert_ended(t)
         # And so does the button.
         t.click("#again")
@@ -310,11 +317,11 @@ class Replaying(PageTestCase):
         tt.LineEditor.type_keys(self, t, "999{Escape}5", 6, tt.LineEditor.ENTRY_COLUMN)
         t.wait_row(6, tt.LENGTH_LABEL + tt.PROMPT_MARK + "5")
         self.enter(t, "", "0", "14.2", "100", "1")
-        t.wait_row(15, tt.RETURN_PROMPT)
         t.type("y")
+        t.wait_row(15, tt.RETURN_PROMPT)
         time.sleep(0.6)
-        self.assertFalse(t.ended(), "a key typed during the pause ended the wait")
-        t.type("z")
+        self.assertFalse(t.ended(), "a key typed before the wait ended it")
+        t.end_with_key("z")
         self.assert_ended(t)
 
 
