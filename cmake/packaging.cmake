@@ -55,7 +55,8 @@ from its conductor's length and diameter, the frequency, the transmitter
 power and the loop's shape: radiation and loss resistance, efficiency,
 inductance, reactance, Q, bandwidth, the RF voltage across the tuning
 capacitor and the tuning capacitance. Its Italian screens, keys and digits
-are those of the PC text console, drawn in a Unix terminal. With its standard streams redirected it also runs in scripts.]])
+are those of the PC text console, drawn in a Unix terminal. With its
+standard streams redirected it also runs in scripts.]])
 execute_process(COMMAND dpkg --print-architecture
   OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
   COMMAND_ERROR_IS_FATAL ANY)
