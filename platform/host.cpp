@@ -15,7 +15,7 @@
 #include "platform/terminal_display.h"
 #include "platform/terminal_events.h"
 #include "platform/terminal_keyboard.h"
-#include "platform/terminal_mode.h"
+#include "platform/terminal_session.h"
 #include "platform/terminal_traits.h"
 #include "platform/terminfo_entry.h"
 
@@ -39,10 +39,11 @@ std::uint8_t erase_character(int fd) {
   return static_cast<std::uint8_t>(erase);
 }
 
-std::unique_ptr<Keyboard> open_keyboard(const TerminfoEntry& terminfo, TypedAhead& typed_ahead) {
+std::unique_ptr<Keyboard> open_keyboard(TerminalSession& terminal, const TerminfoEntry& terminfo,
+                                        TypedAhead& typed_ahead) {
   if (is_terminal(STDIN_FILENO)) {
     return std::make_unique<TerminalKeyboard>(
-        STDIN_FILENO, erase_character(STDIN_FILENO), terminfo.key_strings,
+        terminal, erase_character(STDIN_FILENO), terminfo.key_strings,
         TerminalKeyboard::default_escape_timeout, &typed_ahead);
   }
   return std::make_unique<StreamKeyboard>(STDIN_FILENO);
@@ -64,10 +65,11 @@ bool is_keyboard_terminal(int fd) {
          fstat(STDIN_FILENO, &keyboard) == 0 && display.st_rdev == keyboard.st_rdev;
 }
 
-std::unique_ptr<TextDisplay> open_display(const TerminfoEntry& terminfo, TypedAhead& typed_ahead) {
-  const int fd = display_terminal();
+std::unique_ptr<TextDisplay> open_display(int fd, const TerminalSession& terminal,
+                                          const TerminfoEntry& terminfo, TypedAhead& typed_ahead) {
   if (fd < 0) return std::make_unique<MemoryDisplay>();
-  return std::make_unique<TerminalDisplay>(fd, terminal_traits(terminfo, environment("COLORTERM")),
+  return std::make_unique<TerminalDisplay>(fd, terminal,
+                                           terminal_traits(terminfo, environment("COLORTERM")),
                                            is_keyboard_terminal(fd) ? &typed_ahead : nullptr);
 }
 
@@ -83,11 +85,14 @@ Host open_host() {
   // Before anything can switch the terminal to raw mode.
   install_signal_handlers();
   Host host;
-  host.os = std::make_unique<PosixOs>();
+  const int display_fd = display_terminal();
+  host.terminal = std::make_unique<TerminalSession>(
+      is_terminal(STDIN_FILENO) || display_fd < 0 ? STDIN_FILENO : display_fd);
+  host.os = std::make_unique<PosixOs>(STDIN_FILENO, STDOUT_FILENO, host.terminal.get());
   host.typed_ahead = std::make_unique<TypedAhead>();
   const TerminfoEntry terminfo = terminfo_for_the_terminals();
-  host.display = open_display(terminfo, *host.typed_ahead);
-  host.keyboard = open_keyboard(terminfo, *host.typed_ahead);
+  host.display = open_display(display_fd, *host.terminal, terminfo, *host.typed_ahead);
+  host.keyboard = open_keyboard(*host.terminal, terminfo, *host.typed_ahead);
   return host;
 }
 

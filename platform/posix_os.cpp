@@ -5,7 +5,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/terminal_mode.h"
 #include "platform/write_all.h"
 
 namespace vortano::platform {
@@ -19,8 +18,11 @@ constexpr std::size_t buffer_size = 64 * 1024;
 
 }  // namespace
 
-PosixOs::PosixOs(int input_fd, int output_fd)
-    : input_fd_(input_fd), output_fd_(output_fd), buffer_(buffer_size) {}
+PosixOs::PosixOs(int input_fd, int output_fd, TerminalSession* keyboard_terminal)
+    : input_fd_(input_fd),
+      output_fd_(output_fd),
+      keyboard_terminal_(keyboard_terminal),
+      buffer_(buffer_size) {}
 
 PosixOs::~PosixOs() {
   flush_stdout();
@@ -55,12 +57,12 @@ void PosixOs::flush_stdout() {
 }
 
 void PosixOs::save_and_disable_break_checking() {
-  if (stdin_is_console()) enter_raw_mode(input_fd_);
+  if (keyboard_terminal_ != nullptr && stdin_is_console()) keyboard_terminal_->enter_raw_mode();
 }
 
 void PosixOs::restore_break_checking() {
   flush_stdout();
-  leave_raw_mode();
+  if (keyboard_terminal_ != nullptr) keyboard_terminal_->leave_raw_mode();
 }
 
 void PosixOs::pause() {

@@ -6,13 +6,17 @@
 #include <vector>
 
 #include "platform/os_services.h"
+#include "platform/terminal_session.h"
 
 namespace vortano::platform {
 
 class PosixOs final : public OsServices {
  public:
-  // The standard streams; other descriptors for tests.
-  explicit PosixOs(int input_fd = 0, int output_fd = 1);
+  // The standard streams; other descriptors for tests. keyboard_terminal is
+  // the session on input_fd when that is a terminal: its raw mode is the
+  // break-checking setting.
+  explicit PosixOs(int input_fd = 0, int output_fd = 1,
+                   TerminalSession* keyboard_terminal = nullptr);
   ~PosixOs() override;
   PosixOs(const PosixOs&) = delete;
   PosixOs& operator=(const PosixOs&) = delete;
@@ -31,6 +35,7 @@ class PosixOs final : public OsServices {
 
   int input_fd_;
   int output_fd_;
+  TerminalSession* keyboard_terminal_;
   std::vector<char> buffer_;
   std::size_t held_ = 0;
 };

@@ -5,8 +5,8 @@
 #include <array>
 #include <cerrno>
 
+#include "platform/raw_mode_mirror.h"
 #include "platform/terminal_events.h"
-#include "platform/terminal_mode.h"
 
 namespace vortano::platform {
 

@@ -11,7 +11,6 @@
 
 #include "platform/cursor_position_query.h"
 #include "platform/terminal_events.h"
-#include "platform/terminal_mode.h"
 #include "platform/terminal_size.h"
 #include "platform/write_all.h"
 
@@ -25,8 +24,10 @@ constexpr std::chrono::milliseconds answer_wait{100};
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(int fd, TerminalTraits traits, TypedAhead* typed_ahead)
+TerminalDisplay::TerminalDisplay(int fd, const TerminalSession& terminal, TerminalTraits traits,
+                                 TypedAhead* typed_ahead)
     : fd_(fd),
+      terminal_(terminal),
       typed_ahead_(typed_ahead),
       traits_(traits),
       renderer_(standard_columns, standard_rows, traits_) {}
@@ -101,7 +102,7 @@ void TerminalDisplay::bell() {
 // In the background the terminal is the shell's: nothing is drawn until the
 // program is in the foreground again.
 void TerminalDisplay::update() {
-  if (!in_foreground(fd_)) {
+  if (!terminal_.in_foreground()) {
     repaint_pending_ = true;
     return;
   }

@@ -7,6 +7,7 @@
 
 #include "platform/terminal_events.h"
 #include "platform/terminal_renderer.h"
+#include "platform/terminal_session.h"
 #include "platform/text_display.h"
 #include "platform/typed_ahead.h"
 
@@ -14,10 +15,12 @@ namespace vortano::platform {
 
 class TerminalDisplay final : public TextDisplay {
  public:
-  // fd is the terminal, open for reading and writing; it stays open. When
-  // it is the keyboard's terminal too, what its start-up query reads besides
-  // the answer is kept in typed_ahead for the keyboard.
-  TerminalDisplay(int fd, TerminalTraits traits, TypedAhead* typed_ahead = nullptr);
+  // fd is the terminal, open for reading and writing; it stays open. Nothing
+  // is drawn while the program is not in the foreground of the session's
+  // terminal. When fd is the keyboard's terminal too, what its start-up
+  // query reads besides the answer is kept in typed_ahead for the keyboard.
+  TerminalDisplay(int fd, const TerminalSession& terminal, TerminalTraits traits,
+                  TypedAhead* typed_ahead = nullptr);
   ~TerminalDisplay() override;
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
@@ -44,6 +47,7 @@ class TerminalDisplay final : public TextDisplay {
   void send(std::string_view bytes);
 
   int fd_;
+  const TerminalSession& terminal_;
   TypedAhead* typed_ahead_;
   TerminalTraits traits_;
   TerminalRenderer renderer_;

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "platform/input_wait.h"
-#include "platform/terminal_mode.h"
 
 namespace vortano::platform {
 
@@ -24,11 +23,12 @@ constexpr int background_recheck_ms = 500;
 
 }  // namespace
 
-TerminalKeyboard::TerminalKeyboard(int fd, std::uint8_t erase_character,
+TerminalKeyboard::TerminalKeyboard(TerminalSession& terminal, std::uint8_t erase_character,
                                    std::vector<KeyString> key_strings,
                                    std::chrono::milliseconds escape_timeout,
                                    TypedAhead* typed_ahead)
-    : fd_(fd),
+    : terminal_(terminal),
+      fd_(terminal.fd()),
       typed_ahead_(typed_ahead),
       decoder_(erase_character, std::move(key_strings)),
       escape_timeout_(escape_timeout) {}
@@ -61,7 +61,7 @@ void TerminalKeyboard::read_some() {
 // mode began had their Enter turned into a line feed by the terminal's
 // normal mode: it is Enter all the same.
 void TerminalKeyboard::feed(std::string bytes) {
-  const std::size_t cooked = take_cooked_bytes(bytes.size());
+  const std::size_t cooked = terminal_.take_cooked_bytes(bytes.size());
   std::replace(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cooked), '\n', '\r');
   decoder_.feed(bytes);
   last_arrival_ = Clock::now();
@@ -84,7 +84,7 @@ bool TerminalKeyboard::key_waiting() {
   feed_typed_ahead();
   if (!ahead_) ahead_ = decoder_.next();
   // In the background, reading would stop the program: nothing is waiting.
-  const bool foreground = keep_raw_mode();
+  const bool foreground = terminal_.reclaim_raw_mode();
   while (!ahead_ && !ended_ && foreground && readable_now()) {
     read_some();
     ahead_ = decoder_.next();
@@ -101,7 +101,7 @@ KeyWait TerminalKeyboard::wait_key() {
   for (;;) {
     if (auto key = take()) return KeyWait::of(key);
     if (ended_) return KeyWait{};
-    if (!keep_raw_mode()) {
+    if (!terminal_.reclaim_raw_mode()) {
       // The terminal is the shell's until the program is brought back; a
       // shell that brings back a job still running sends no continue.
       in_background_ = true;
@@ -145,8 +145,8 @@ void TerminalKeyboard::discard_waiting() {
   decoder_.clear();
   ahead_.reset();
   // In the background the terminal's input is the shell's.
-  if (!keep_raw_mode()) return;
-  discard_terminal_input(fd_);
+  if (!terminal_.reclaim_raw_mode()) return;
+  terminal_.discard_input();
   // What had already left the terminal's queue, or a pipe's content.
   char bytes[chunk_size];
   for (int i = 0; i < most_discard_reads && !ended_ && readable_now(); ++i) {

@@ -1,5 +1,6 @@
 // The keyboard of a terminal in raw mode: the bytes it sends, decoded into
-// keystrokes. Raw mode itself is set by the operating-system services.
+// keystrokes. Raw mode is entered by the operating-system services and
+// reclaimed, after a stop, through the terminal session.
 #pragma once
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
 #include "platform/terminal_events.h"
+#include "platform/terminal_session.h"
 #include "platform/typed_ahead.h"
 
 namespace vortano::platform {
@@ -19,9 +21,11 @@ class TerminalKeyboard final : public Keyboard {
   // A lone Esc is the key Esc once nothing has followed it for this long.
   static constexpr std::chrono::milliseconds default_escape_timeout{50};
 
-  // key_strings are those of the terminal type's terminfo entry; what
-  // typed_ahead holds is read before the terminal.
-  TerminalKeyboard(int fd, std::uint8_t erase_character, std::vector<KeyString> key_strings,
+  // Reads the keys from the session's terminal. key_strings are those of the
+  // terminal type's terminfo entry; what typed_ahead holds is read before
+  // the terminal.
+  TerminalKeyboard(TerminalSession& terminal, std::uint8_t erase_character,
+                   std::vector<KeyString> key_strings,
                    std::chrono::milliseconds escape_timeout = default_escape_timeout,
                    TypedAhead* typed_ahead = nullptr);
 
@@ -40,6 +44,7 @@ class TerminalKeyboard final : public Keyboard {
   void end_input();
   Clock::duration time_to_expiry() const;
 
+  TerminalSession& terminal_;
   int fd_;
   TypedAhead* typed_ahead_;
   KeyDecoder decoder_;

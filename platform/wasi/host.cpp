@@ -16,7 +16,7 @@
 #include "platform/stream_keyboard.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_keyboard.h"
-#include "platform/terminal_mode.h"
+#include "platform/terminal_session.h"
 #include "platform/terminal_traits.h"
 #include "platform/terminfo_entry.h"
 
@@ -35,20 +35,22 @@ std::string_view environment(const char* name) {
 
 Host open_host() {
   Host host;
-  host.os = std::make_unique<PosixOs>();
+  host.terminal = std::make_unique<TerminalSession>(STDIN_FILENO);
+  host.os = std::make_unique<PosixOs>(STDIN_FILENO, STDOUT_FILENO, host.terminal.get());
   // Nothing is read before the keyboard reads: nothing is typed ahead.
   host.typed_ahead = std::make_unique<TypedAhead>();
   // Without a terminfo database the key decoder's own xterm sequences do,
   // and erasing is not trusted to fill with the background.
   if (is_terminal(STDOUT_FILENO)) {
     host.display = std::make_unique<TerminalDisplay>(
-        STDOUT_FILENO, terminal_traits(TerminfoEntry{}, environment("COLORTERM")), nullptr);
+        STDOUT_FILENO, *host.terminal, terminal_traits(TerminfoEntry{}, environment("COLORTERM")),
+        nullptr);
   } else {
     host.display = std::make_unique<MemoryDisplay>();
   }
   // An xterm's Backspace is DEL.
   if (is_terminal(STDIN_FILENO)) {
-    host.keyboard = std::make_unique<TerminalKeyboard>(STDIN_FILENO, delete_character,
+    host.keyboard = std::make_unique<TerminalKeyboard>(*host.terminal, delete_character,
                                                        std::vector<KeyString>{});
   } else {
     host.keyboard = std::make_unique<StreamKeyboard>(STDIN_FILENO);

@@ -31,8 +31,10 @@ std::string_view environment(const char* name) {
 
 int main() {
   using namespace vortano::platform;
-  TerminalDisplay display(STDOUT_FILENO, terminal_traits(load_terminfo_entry(environment("TERM")),
-                                                         environment("COLORTERM")));
+  const TerminalSession terminal(STDOUT_FILENO);
+  TerminalDisplay display(
+      STDOUT_FILENO, terminal,
+      terminal_traits(load_terminfo_entry(environment("TERM")), environment("COLORTERM")));
   const DisplayStart start = display.read_start();
   if (!start.text_mode_usable) display.set_text_mode(start.columns, start.rows);
   display.set_cursor_shape(CursorShape::hidden);

@@ -8,20 +8,21 @@
 #include "platform/posix_os.h"
 #include "platform/signals.h"
 #include "platform/terminal_events.h"
-#include "platform/terminal_mode.h"
+#include "platform/terminal_session.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   using namespace vortano::platform;
   install_signal_handlers();
   set_display_leave(1, "\x1b[0m\x1b[0 q\x1b[?25h");
-  PosixOs os;
+  TerminalSession terminal(STDIN_FILENO);
+  PosixOs os(STDIN_FILENO, STDOUT_FILENO, &terminal);
   os.save_and_disable_break_checking();
   os.write_stdout("\x1b[?25lraw\r\n");
   os.flush_stdout();
   std::ofstream(argv[1]) << getpid() << '\n';
   for (;;) {
     os.pause();
-    keep_raw_mode();
+    terminal.reclaim_raw_mode();
   }
 }

@@ -142,7 +142,8 @@ TEST(PosixOs, RawModeForTheRunAndTheSettingsBackAtTheEnd) {
   ASSERT_EQ(::tcsetattr(pty.slave, TCSANOW, &cooked), 0);
   const termios before = pty.settings();
 
-  PosixOs os(pty.slave, pty.slave);
+  TerminalSession terminal(pty.slave);
+  PosixOs os(pty.slave, pty.slave, &terminal);
   os.save_and_disable_break_checking();
   const termios raw = pty.settings();
   EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
@@ -170,7 +171,8 @@ TEST(PosixOs, OnlyAKeyboardTerminalGoesRaw) {
   Pipe pipe;
   Pty pty;
   const termios before = pty.settings();
-  PosixOs os(pipe.reader(), pty.slave);
+  TerminalSession terminal(pty.slave);
+  PosixOs os(pipe.reader(), pty.slave, &terminal);
   os.save_and_disable_break_checking();
   EXPECT_EQ(pty.settings().c_lflag, before.c_lflag);
   os.restore_break_checking();
@@ -183,9 +185,10 @@ TEST(PosixOs, OnlyAKeyboardTerminalGoesRaw) {
 TEST(PosixOs, LinesTypedBeforeRawModeKeepTheirEnter) {
   Pty pty;
   ASSERT_EQ(::write(pty.master, "3\r22\r", 6), 6);
-  PosixOs os(pty.slave, pty.slave);
+  TerminalSession terminal(pty.slave);
+  PosixOs os(pty.slave, pty.slave, &terminal);
   os.save_and_disable_break_checking();
-  TerminalKeyboard keyboard(pty.slave, 127, {});
+  TerminalKeyboard keyboard(terminal, 127, {});
   ASSERT_EQ(::write(pty.master, "\n", 1), 1);
   std::string keys;
   for (int i = 0; i < 5; ++i) keys += static_cast<char>(keyboard.next_key()->character);

@@ -13,7 +13,7 @@
 
 #include "platform/posix_os.h"
 #include "platform/terminal_events.h"
-#include "platform/terminal_mode.h"
+#include "platform/terminal_session.h"
 
 namespace vortano::platform {
 namespace {
@@ -46,14 +46,15 @@ class RawChild {
       ::setrlimit(RLIMIT_CORE, &no_core);
       install_signal_handlers();
       set_display_leave(slave_, "\x1b[0m\x1b[0 q\x1b[?25h");
-      PosixOs os(slave_, slave_);
+      TerminalSession terminal(slave_);
+      PosixOs os(slave_, slave_, &terminal);
       os.save_and_disable_break_checking();
       // The cursor hidden, as while the program prints.
       (void)!::write(slave_, "\x1b[?25l", 6);
       (void)!::write(ready[1], "r", 1);
       for (;;) {
         os.pause();
-        keep_raw_mode();
+        terminal.reclaim_raw_mode();
       }
     }
     ::close(ready[1]);

@@ -14,6 +14,7 @@
 
 #include "platform/terminal_events.h"
 #include "platform/terminal_keyboard.h"
+#include "platform/terminal_session.h"
 #include "platform/typed_ahead.h"
 
 namespace vortano::platform {
@@ -61,7 +62,8 @@ class DisplayOnSocket : public testing::Test {
 };
 
 TEST_F(DisplayOnSocket, EachUpdateIsOneWrite) {
-  TerminalDisplay display(ends_[0], TerminalTraits{});
+  TerminalSession terminal(ends_[0]);
+  TerminalDisplay display(ends_[0], terminal, TerminalTraits{});
   const DisplayStart start = display.read_start();
   EXPECT_EQ(start.columns, 80);
   EXPECT_EQ(start.rows, 25);
@@ -92,7 +94,8 @@ TEST_F(DisplayOnSocket, EachUpdateIsOneWrite) {
 
 TEST_F(DisplayOnSocket, GoingAwayRestoresWhatTheProgramChanged) {
   {
-    TerminalDisplay display(ends_[0], TerminalTraits{});
+    TerminalSession terminal(ends_[0]);
+    TerminalDisplay display(ends_[0], terminal, TerminalTraits{});
     display.read_start();
     display.set_cursor_shape(CursorShape::hidden);
     display.write_cells(1, 1, text("x", 0x9C));
@@ -174,7 +177,8 @@ TEST(DisplayOnTerminal, StartGeometryAndCursorPosition) {
     const termios before = pty.settings();
     // The answer waits in the terminal's input before the query is asked.
     if (c.answer) pty.type("\x1b[7;12R");
-    TerminalDisplay display(pty.terminal(), TerminalTraits{});
+    TerminalSession terminal(pty.terminal());
+    TerminalDisplay display(pty.terminal(), terminal, TerminalTraits{});
     const DisplayStart start = display.read_start();
     const std::string label = std::to_string(c.columns) + "x" + std::to_string(c.rows);
     EXPECT_EQ(start.columns, c.expected.columns) << label;
@@ -192,7 +196,8 @@ TEST(DisplayOnTerminal, WriteOnlyTerminalIsNotAskedForTheCursor) {
   const int fd = pty.write_only();
   ASSERT_GE(fd, 0);
   {
-    TerminalDisplay display(fd, TerminalTraits{});
+    TerminalSession terminal(fd);
+    TerminalDisplay display(fd, terminal, TerminalTraits{});
     const DisplayStart start = display.read_start();
     EXPECT_TRUE(start.text_mode_usable);
     EXPECT_EQ(start.cursor_row, 1);
@@ -203,7 +208,8 @@ TEST(DisplayOnTerminal, WriteOnlyTerminalIsNotAskedForTheCursor) {
 
 TEST(DisplayOnTerminal, ResizeRepaintsAtOnce) {
   Pty pty(80, 25);
-  TerminalDisplay display(pty.terminal(), TerminalTraits{});
+  TerminalSession terminal(pty.terminal());
+  TerminalDisplay display(pty.terminal(), terminal, TerminalTraits{});
   display.read_start();
   display.set_cursor_shape(CursorShape::hidden);
   display.blank_rows(1, 25, 0x07);
@@ -229,10 +235,11 @@ TEST(DisplayOnTerminal, KeysAroundTheCursorAnswerAreKeptForTheKeyboard) {
   pty.make_raw();
   pty.type("3\r\x1b[7;12R4");
   TypedAhead typed_ahead;
-  TerminalDisplay display(pty.terminal(), TerminalTraits{}, &typed_ahead);
+  TerminalSession terminal(pty.terminal());
+  TerminalDisplay display(pty.terminal(), terminal, TerminalTraits{}, &typed_ahead);
   const DisplayStart start = display.read_start();
   EXPECT_EQ(start.cursor_row, 7);
-  TerminalKeyboard keyboard(pty.terminal(), 127, {}, TerminalKeyboard::default_escape_timeout,
+  TerminalKeyboard keyboard(terminal, 127, {}, TerminalKeyboard::default_escape_timeout,
                             &typed_ahead);
   pty.type("5");
   std::string keys;
@@ -246,7 +253,8 @@ TEST(DisplayOnTerminal, KeysAroundTheCursorAnswerAreKeptForTheKeyboard) {
 TEST(DisplayOnTerminal, LeavesTheTerminalBelowWhatItDrew) {
   Pty pty(80, 25);
   pty.make_raw();
-  TerminalDisplay display(pty.terminal(), TerminalTraits{});
+  TerminalSession terminal(pty.terminal());
+  TerminalDisplay display(pty.terminal(), terminal, TerminalTraits{});
   display.read_start();
   display.set_cursor_shape(CursorShape::hidden);
   display.write_cells(4, 1, text("quarta", 0x02));

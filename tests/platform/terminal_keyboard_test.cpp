@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <string_view>
 #include <thread>
 
@@ -24,11 +25,16 @@ Key ch(int c) {
 class TerminalKeyboardTest : public PipeTest {
  protected:
   // A timeout that no test run comes near, for waits that must not expire.
-  TerminalKeyboard patient_keyboard() { return TerminalKeyboard(read_end(), 127, {}, 5s); }
+  void SetUp() override {
+    PipeTest::SetUp();
+    terminal_ = std::make_unique<TerminalSession>(read_end());
+  }
+  TerminalKeyboard patient_keyboard() { return TerminalKeyboard(*terminal_, 127, {}, 5s); }
+  std::unique_ptr<TerminalSession> terminal_;
 };
 
 TEST_F(TerminalKeyboardTest, LoneEscIsEscOnceTheTimeoutHasPassed) {
-  TerminalKeyboard keyboard(read_end(), 127, {});
+  TerminalKeyboard keyboard(*terminal_, 127, {});
   type("\x1b");
   EXPECT_EQ(keyboard.next_key(), ch(27));
 

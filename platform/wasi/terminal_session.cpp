@@ -3,7 +3,7 @@
 // raw from the start: the environment says so with VORTANO_TERMINAL=1,
 // since a WASI runtime started from a shell can pass a terminal whose line
 // discipline is still cooked.
-#include "platform/terminal_mode.h"
+#include "platform/terminal_session.h"
 
 #include <unistd.h>
 
@@ -12,38 +12,41 @@
 
 namespace vortano::platform {
 
+// Nothing to keep.
+struct TerminalSession::Settings {};
+
 bool is_terminal(int fd) {
   if (fd != STDIN_FILENO && fd != STDOUT_FILENO) return false;
   const char* handed_over = std::getenv("VORTANO_TERMINAL");
   return handed_over != nullptr && std::string_view(handed_over) == "1" && ::isatty(fd) == 1;
 }
 
+TerminalSession::TerminalSession(int fd) : fd_(fd) {}
+
+TerminalSession::~TerminalSession() = default;
+
 // Already raw: nothing to save, set or restore.
-bool enter_raw_mode(int fd) {
-  return is_terminal(fd);
+bool TerminalSession::enter_raw_mode() {
+  return is_terminal(fd_);
 }
 
-void leave_raw_mode() {}
+void TerminalSession::leave_raw_mode() {}
 
-bool keep_raw_mode() {
+bool TerminalSession::reclaim_raw_mode() {
   return true;
 }
 
-bool in_foreground(int) {
+bool TerminalSession::in_foreground() const {
   return true;
 }
 
 // Nothing was typed in a normal mode.
-std::size_t take_cooked_bytes(std::size_t) {
+std::size_t TerminalSession::take_cooked_bytes(std::size_t) {
   return 0;
-}
-
-bool release_terminal_from_signal() {
-  return false;
 }
 
 // No queue between the terminal and the program's reads: what was typed is
 // read and dropped by the keyboard itself.
-void discard_terminal_input(int) {}
+void TerminalSession::discard_input() {}
 
 }  // namespace vortano::platform

@@ -1,11 +1,8 @@
-// A WASI host sends no signals: nothing stops or ends the program from
-// outside, and no resize or continue is ever noted.
-#include "platform/signals.h"
+// A WASI host sends no signals: no resize or continue is ever noted, and no
+// signal leaves the display terminal.
 #include "platform/terminal_events.h"
 
 namespace vortano::platform {
-
-void install_signal_handlers() {}
 
 void install_terminal_event_signals() {}
 
