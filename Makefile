@@ -173,11 +173,11 @@ serve-web: web
 test-web: web
 	@VORTANO_MODULE=$(BUILD_WEB)/site/vortano.wasm \
 	  python3 tests/e2e/golden_runs.py tests/web/run_wasi.mjs tests/e2e/golden
-	@VORTANO_WEB_BUILD=$(BUILD_WEB) python3 -B tests/web/test_browser.py
+	@VORTANO_WEB_BUILD=$(BUILD_WEB) python3 -B -m tests.web.test_browser
 
 # The module's size and the time from loading the page to the entry screen.
 bench-web: web
-	@VORTANO_WEB_BUILD=$(BUILD_WEB) python3 -B bench/web_figures.py
+	@VORTANO_WEB_BUILD=$(BUILD_WEB) python3 -B -m bench.web_figures
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -5,7 +5,8 @@
      prompt drawn) in headless chromium, the median of several loads.
 
 The site and the browser are those of the web build named by
-VORTANO_WEB_BUILD (default build-web), as `make web` leaves them."""
+VORTANO_WEB_BUILD (default build-web), as `make web` leaves them. Run from
+the source tree: python3 -m bench.web_figures."""
 
 import gzip
 import os
@@ -13,10 +14,7 @@ import statistics
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
-                                "tests", "web"))
-
-import test_browser  # noqa: E402
+from tests.web.page import BUILD, ENTRY_MARK, Browser
 
 LOADS = 7
 SIZE_GOAL = 2 * 1024 * 1024
@@ -26,7 +24,7 @@ LOAD_GOAL_MS = 1000
 def entry_screen_ms(browser):
     """Loads the page afresh and returns when the entry screen first showed,
     in milliseconds from the start of the navigation."""
-    browser.command("open", mark=test_browser.ENTRY_MARK)
+    browser.command("open", mark=ENTRY_MARK)
     deadline = time.monotonic() + 10
     while time.monotonic() < deadline:
         marked = browser.command("screen")["markedAt"]
@@ -41,12 +39,12 @@ def row(name, value, goal, met):
 
 
 def main():
-    module = os.path.join(test_browser.BUILD, "site", "vortano.wasm")
+    module = os.path.join(BUILD, "site", "vortano.wasm")
     with open(module, "rb") as f:
         data = f.read()
     compressed = len(gzip.compress(data, compresslevel=9))
 
-    test_browser.BROWSER = browser = test_browser.Browser()
+    browser = Browser()
     try:
         entry_screen_ms(browser)  # the first load fills the browser's caches
         times = [entry_screen_ms(browser) for _ in range(LOADS)]

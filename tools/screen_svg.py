@@ -1,10 +1,10 @@
-#!/usr/bin/env python3
 """Pictures of the program's screens: a tmux capture (`tmux capture-pane -e
 -p`, with its colours) drawn as an SVG of character cells, each glyph as the
 terminal shows it and each colour one of the 16 PC colours.
 
-usage: screen_svg.py CAPTURE [COLUMNS ROWS] > PICTURE.svg
-       screen_svg.py --pictures VORTANO DIRECTORY
+usage (from the source tree):
+       python3 -m tools.screen_svg CAPTURE [COLUMNS ROWS] > PICTURE.svg
+       python3 -m tools.screen_svg --pictures VORTANO DIRECTORY
 
 The second form runs the program in tmux at 80 x 25 and writes the entry
 screen and the worked example's results screen to DIRECTORY/entry-screen.svg
@@ -14,19 +14,13 @@ import os
 import sys
 from xml.sax.saxutils import escape
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from tmux_screen import DEFAULT, Terminal, parse_capture  # noqa: E402
+from tests.e2e.screens import (DEFAULT, LENGTH_PROMPT, PC_PALETTE, QUESTION, WORKED_ENTRIES,
+                               hex_colour)
+from tests.e2e.tmux_terminal import TmuxTerminal, parse_capture
 
-# The PC text colours, 0 to 15.
-PALETTE = ["#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500",
-           "#aaaaaa", "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff",
-           "#ffff55", "#ffffff"]
+PALETTE = [hex_colour(c) for c in range(len(PC_PALETTE))]
 DEFAULT_FOREGROUND, DEFAULT_BACKGROUND = 7, 0  # the terminal's own colours, as on a PC
 CELL_WIDTH, CELL_HEIGHT, FONT_SIZE, BASELINE = 9, 18, 15, 14
-
-WORKED_ENTRIES = ["3", "22", "14.2", "100", "1"]
-LENGTH_PROMPT = " Lunghezza del conduttore (max 1/3 lambda) metri:?"
-QUESTION = "Vuoi calcolare l'efficienza su un altra frequenza (s/n)?"
 
 
 def colour(value, default):
@@ -84,14 +78,14 @@ def svg(cells):
 
 def make_pictures(vortano, directory):
     os.makedirs(directory, exist_ok=True)
-    with Terminal(os.path.abspath(vortano), 80, 25) as terminal:
+    with TmuxTerminal(os.path.abspath(vortano), 80, 25) as terminal:
         pictures = {"entry-screen.svg": terminal.wait_row(6, LENGTH_PROMPT)}
         for entry in WORKED_ENTRIES:
             terminal.type(entry)
-            terminal.send("Enter")
-        pictures["results-screen.svg"] = terminal.wait_row(24, QUESTION)
+            terminal.press("Enter")
+        pictures["results-screen.svg"] = terminal.wait_row(24, QUESTION + "?")
         terminal.type("n")
-        terminal.send("Enter")
+        terminal.press("Enter")
         terminal.exit_status()
     for name, cells in pictures.items():
         with open(os.path.join(directory, name), "w", encoding="utf-8") as f:

@@ -4,23 +4,23 @@ back, every signal that ends the process, keys typed while it starts, and an
 input that never blocks. After each, the terminal must be as the program
 found it.
 
-The program is named by VORTANO_BINARY. Exit status 77 when tmux is missing."""
+The program is named by VORTANO_BINARY. Run from the source tree:
+python3 -m tests.e2e.test_stops_and_signals. Exit status 77 when tmux is
+missing."""
 
 import os
 import shlex
 import shutil
 import signal
-import sys
 import time
-import unittest
 
-from test_terminal import (BINARY, DIAMETER_LABEL, FREQUENCY_LABEL, FIRST_FIGURES, FIGURE_LABELS, LENGTH_LABEL,
-                           QUESTION, RETURN_PROMPT, WORKED_ENTRIES, TerminalTestCase,
-                           entry_screen)
-from tmux_screen import (CURSOR_BLINKING_BLOCK, CURSOR_DEFAULT, DEFAULT, Terminal,
-                         tmux_available)
-
-SHELL_PROMPT = "$ "
+from tests.e2e.driver import CURSOR_BLINKING_BLOCK, CURSOR_DEFAULT
+from tests.e2e.screens import (BREAK_MARK, DEFAULT, DIAMETER_LABEL, FIGURE_LABELS, FIRST_FIGURES,
+                               FREQUENCY_LABEL, LENGTH_LABEL, LENGTH_PROMPT, QUESTION,
+                               RETURN_PROMPT,
+                               WORKED_ENTRIES, entry_screen)
+from tests.e2e.test_terminal import BINARY, SHELL_PROMPT, TerminalTestCase, main
+from tests.e2e.tmux_terminal import TmuxTerminal
 
 
 class InteractiveShell:
@@ -28,7 +28,7 @@ class InteractiveShell:
     the program is started as a job of its own."""
 
     def __init__(self, test, shell):
-        self.terminal = Terminal([*shell], env={"PS1": SHELL_PROMPT, "ENV": "/dev/null"})
+        self.terminal = TmuxTerminal([*shell], env={"PS1": SHELL_PROMPT, "ENV": "/dev/null"})
         test.addCleanup(self.terminal.close)
         self.files = self.terminal.dir
         self.wait_prompt()
@@ -64,7 +64,7 @@ class InteractiveShell:
 
     def run(self, command):
         self.terminal.type(command)
-        self.terminal.send("Enter")
+        self.terminal.press("Enter")
 
     def settings(self, name):
         """`stty -g` of the terminal, as the shell sees it now."""
@@ -77,7 +77,7 @@ class InteractiveShell:
         program = shlex.quote(BINARY)
         self.run(f"sh -c 'echo $$ > {self.path('job.pid')}; exec {program}'{then}")
         pid = int(self.read("job.pid"))
-        self.terminal.wait_row(6, LENGTH_LABEL + "?")
+        self.terminal.wait_row(6, LENGTH_PROMPT)
         return pid
 
 
@@ -114,14 +114,14 @@ class JobControl(TerminalTestCase):
         shell = InteractiveShell(self, ["dash", "-i"])
         before = shell.settings("stty.before")
         pid = shell.start_program()
-        shell.terminal.send("IC")  # the block cursor of insert mode
+        shell.terminal.press("Insert")  # the block cursor of insert mode
         shell.terminal.wait_cursor_style(CURSOR_BLINKING_BLOCK)
         os.kill(pid, signal.SIGTSTP)
-        self.assert_left_as_found(shell, before, "Stopped", LENGTH_LABEL + "?")
+        self.assert_left_as_found(shell, before, "Stopped", LENGTH_PROMPT)
 
         shell.run("fg")
         t = shell.terminal
-        cells = self.wait_drawn_again(t, LENGTH_LABEL + "?")
+        cells = self.wait_drawn_again(t, LENGTH_PROMPT)
         self.assert_screen(cells, entry_screen(), "entry screen drawn again after fg")
         # Raw again: keys typed one by one, the worked example to its end.
         self.enter(t, *WORKED_ENTRIES)
@@ -151,9 +151,9 @@ class JobControl(TerminalTestCase):
         shell.run(f"fg; echo $? > {status}")
         t = shell.terminal
         self.wait_drawn_again(t, LENGTH_LABEL + "? 12")
-        t.send("C-c")
+        t.press("Ctrl+C")
         cells = t.wait_row(7, RETURN_PROMPT)
-        self.assertEqual(t.row_text(6, cells), LENGTH_LABEL + "? 12*Interruzione*")
+        self.assertEqual(t.row_text(6, cells), LENGTH_LABEL + "? 12" + BREAK_MARK)
         # A key typed during the return prompt's pause would be discarded.
         t.wait_blocked_outside("nanosleep", pid=pid)
         t.type("x")
@@ -177,12 +177,12 @@ class EndingSignals(TerminalTestCase):
                               signal.Signals._value2member_map_ else number):
                 # No core files in the test's directory.
                 t = self.start(preface="ulimit -c 0")
-                t.wait_row(6, LENGTH_LABEL + "?")
+                t.wait_row(6, LENGTH_PROMPT)
                 t.type("12")
-                t.send("IC")
+                t.press("Insert")
                 t.wait_cursor_style(CURSOR_BLINKING_BLOCK)
                 os.kill(t.pid(), number)
-                cells = self.assert_ended_and_restored(t, status=128 + number)
+                cells = self.assert_ended(t, status=128 + number)
                 # The shell's prompt on a fresh line below the program's.
                 row, column, _ = t.cursor()
                 self.assertEqual(column, len("$ ") + 1)
@@ -191,7 +191,7 @@ class EndingSignals(TerminalTestCase):
 
     def test_signal_ignored_by_the_parent_stays_ignored(self):
         t = self.start(preface="trap '' USR1")
-        t.wait_row(6, LENGTH_LABEL + "?")
+        t.wait_row(6, LENGTH_PROMPT)
         os.kill(t.pid(), signal.SIGUSR1)
         time.sleep(0.3)
         self.assertFalse(t.ended(), "an ignored SIGUSR1 ended the program")
@@ -206,9 +206,9 @@ class StartUp(TerminalTestCase):
         # mode, which echoes them and turns Enter into a line feed.
         t = self.start(preface="sleep 1")
         t.type("3")
-        t.send("Enter")
+        t.press("Enter")
         t.type("22")
-        t.send("Enter")
+        t.press("Enter")
         cells = t.wait_row(8, FREQUENCY_LABEL + "?")
         self.assert_screen(cells, entry_screen(["3", "22"]), "typed-ahead entries")
 
@@ -216,18 +216,12 @@ class StartUp(TerminalTestCase):
         t = self.start(command=["sh", "-c", f"exec {shlex.quote(BINARY)} < /dev/zero"])
         t.pid()
         started = time.monotonic()
-        cells = t.wait_row(6, LENGTH_LABEL + "?", timeout=5)
+        cells = t.wait_row(6, LENGTH_PROMPT, timeout=5)
         self.assertLess(time.monotonic() - started, 1.0, "entry screen later than a second")
         self.assert_screen(cells, entry_screen(), "entry screen over /dev/zero")
         os.kill(t.pid(), signal.SIGTERM)
-        self.assert_ended_and_restored(t, status=128 + signal.SIGTERM)
+        self.assert_ended(t, status=128 + signal.SIGTERM)
 
 
 if __name__ == "__main__":
-    if not tmux_available():
-        print("SKIP: tmux is not installed")
-        sys.exit(77)
-    if not os.access(BINARY, os.X_OK):
-        print("VORTANO_BINARY does not name the program")
-        sys.exit(2)
-    unittest.main(verbosity=2)
+    main()

@@ -1,5 +1,6 @@
 """Drives a program in a real terminal (tmux) and reads its screen back
-cell by cell, with each cell's character and colours."""
+cell by cell, with each cell's character and colours: the tmux host of the
+end-to-end tests' Driver."""
 
 import os
 import re
@@ -9,25 +10,11 @@ import subprocess
 import tempfile
 import time
 
-# Foreground and background as the terminal reports them, named by the PC
-# colour numbers the program uses (0-15).
-_SGR_FOREGROUND = {30: 0, 34: 1, 32: 2, 36: 3, 31: 4, 35: 5, 33: 6, 37: 7,
-                   90: 8, 94: 9, 92: 10, 96: 11, 91: 12, 95: 13, 93: 14, 97: 15}
-_SGR_BACKGROUND = {code + 10: colour for code, colour in _SGR_FOREGROUND.items()}
-# The 256-colour indexes tmux may report for the same colours.
-_INDEX_COLOUR = {0: 0, 4: 1, 2: 2, 6: 3, 1: 4, 5: 5, 3: 6, 7: 7,
-                 8: 8, 12: 9, 10: 10, 14: 11, 9: 12, 13: 13, 11: 14, 15: 15}
-# The PC colours as 24-bit values, for a terminal told it has true colour.
-_RGB_COLOUR = {(0, 0, 0): 0, (0, 0, 170): 1, (0, 170, 0): 2, (0, 170, 170): 3,
-               (170, 0, 0): 4, (170, 0, 170): 5, (170, 85, 0): 6, (170, 170, 170): 7,
-               (85, 85, 85): 8, (85, 85, 255): 9, (85, 255, 85): 10, (85, 255, 255): 11,
-               (255, 85, 85): 12, (255, 85, 255): 13, (255, 255, 85): 14,
-               (255, 255, 255): 15}
+from .driver import CTRL, Driver
+from .screens import DEFAULT, INDEX_COLOUR, RGB_COLOUR, SGR_BACKGROUND, SGR_FOREGROUND, Cell
 
-DEFAULT = None  # the terminal's own colour
-
-# The shapes a program can ask for with DECSCUSR (CSI n SP q).
-CURSOR_DEFAULT, CURSOR_BLINKING_BLOCK, CURSOR_BLINKING_UNDERLINE = 0, 1, 3
+# tmux's names of the keys the drivers press.
+_TMUX_KEYS = {"Insert": "IC", "Delete": "DC", "Backspace": "BSpace"}
 
 # What the terminal's environment must not carry over from the caller: a
 # colour claim of the caller's terminal, and a calling make's job server.
@@ -38,24 +25,14 @@ def tmux_available():
     return shutil.which("tmux") is not None
 
 
-class Cell:
-    __slots__ = ("char", "fg", "bg", "blink")
-
-    def __init__(self, char=" ", fg=DEFAULT, bg=DEFAULT, blink=False):
-        self.char, self.fg, self.bg, self.blink = char, fg, bg, blink
-
-    def __repr__(self):
-        return f"Cell({self.char!r}, fg={self.fg}, bg={self.bg}, blink={self.blink})"
-
-
 def _extended_colour(params, j):
     """Reads a 38/48 colour at params[j]; returns (colour, parameters used)."""
     if j + 2 < len(params) and params[j + 1] == 5:
         index = params[j + 2]
-        return _INDEX_COLOUR.get(index, ("index", index)), 3
+        return INDEX_COLOUR.get(index, ("index", index)), 3
     if j + 4 < len(params) and params[j + 1] == 2:
         rgb = tuple(params[j + 2:j + 5])
-        return _RGB_COLOUR.get(rgb, ("rgb",) + rgb), 5
+        return RGB_COLOUR.get(rgb, ("rgb",) + rgb), 5
     return DEFAULT, 1
 
 
@@ -88,10 +65,10 @@ def parse_capture(text, columns):
                         fg = DEFAULT
                     elif p == 49:
                         bg = DEFAULT
-                    elif p in _SGR_FOREGROUND:
-                        fg = _SGR_FOREGROUND[p]
-                    elif p in _SGR_BACKGROUND:
-                        bg = _SGR_BACKGROUND[p]
+                    elif p in SGR_FOREGROUND:
+                        fg = SGR_FOREGROUND[p]
+                    elif p in SGR_BACKGROUND:
+                        bg = SGR_BACKGROUND[p]
                     elif p in (38, 48):
                         colour, used = _extended_colour(params, j)
                         if p == 38:
@@ -121,7 +98,7 @@ def _process_state(pid):
     return state, wchan
 
 
-class Terminal:
+class TmuxTerminal(Driver):
     """One tmux server of its own (own socket), running one command in a
     pane of the given size. A shell stays in the pane after the command
     ends, so that the screen, the exit status and the terminal's settings
@@ -165,12 +142,6 @@ class Terminal:
         self._tmux("kill-server", check=False)
         shutil.rmtree(self.dir, ignore_errors=True)
 
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-
     def _file(self, name):
         try:
             with open(os.path.join(self.dir, name), "rb") as f:
@@ -180,8 +151,14 @@ class Terminal:
 
     # Input.
 
+    def press(self, key):
+        if key.startswith(CTRL):
+            key = key[len(CTRL):]
+            key = "C-" + (key.lower() if len(key) == 1 else key)
+        self.send(_TMUX_KEYS.get(key, key))
+
     def send(self, *keys):
-        """Sends tmux key names (Enter, Left, C-c, ...) or literal text."""
+        """Sends tmux's own key names (Enter, IC, C-c, ...)."""
         for key in keys:
             self._tmux("send-keys", key)
 
@@ -215,30 +192,6 @@ class Terminal:
         """(row, column, visible), counted from 1."""
         out = self._tmux("display", "-p", "#{cursor_y} #{cursor_x} #{cursor_flag}").stdout.split()
         return int(out[0]) + 1, int(out[1]) + 1, out[2] == "1"
-
-    def wait_for(self, predicate, timeout=10.0, what="the screen", settle=True):
-        """Polls until predicate(text rows) holds and, unless settle is
-        false, the screen and the cursor have stayed the same since the
-        previous look; returns the captured cells."""
-        deadline = time.monotonic() + timeout
-        previous = None
-        while time.monotonic() < deadline:
-            cells = self.capture()
-            rows = self.text(cells)
-            state = (rows, self.cursor()) if settle else None
-            if predicate(rows) and state == previous:
-                return cells
-            previous = state
-            time.sleep(0.03)
-        raise AssertionError(f"timed out waiting for {what}; screen:\n" + "\n".join(self.text()))
-
-    def wait_text(self, text, timeout=10.0):
-        return self.wait_for(lambda rows: any(text in r for r in rows), timeout, repr(text))
-
-    def wait_row(self, row, text, timeout=10.0):
-        """Waits until the row, blanks at its end removed, is text."""
-        return self.wait_for(lambda rows: rows[row - 1] == text, timeout,
-                             f"row {row} to read {text!r}")
 
     # The program and the terminal it leaves.
 
@@ -311,26 +264,18 @@ class Terminal:
             time.sleep(0.02)
         return previous
 
-    def last_cursor_style(self):
+    def cursor_style(self):
         """The last cursor shape asked for with DECSCUSR, or None."""
         styles = re.findall(rb"\x1b\[([0-9]*) q", self.output())
         return int(styles[-1] or b"0") if styles else None
 
-    def wait_cursor_style(self, styles, timeout=5.0):
-        """Waits until the last shape asked for is style, or one of styles:
-        the log reaches the file a little after the screen."""
-        wanted = styles if isinstance(styles, tuple) else (styles,)
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if self.last_cursor_style() in wanted:
-                return
-            time.sleep(0.02)
-        raise AssertionError(f"cursor style {self.last_cursor_style()}, not {styles}")
+    def bells(self):
+        return self.settled_output().count(b"\x07")
 
     def shell(self, command, marker):
         """Runs a command in the shell left after the program's end and
         returns the screen's text once the marker has appeared."""
         self.type(command + f"; echo {marker}")
-        self.send("Enter")
+        self.press("Enter")
         cells = self.wait_for(lambda rows: any(r.startswith(marker) for r in rows), what=marker)
         return self.text(cells)

@@ -1,0 +1,1 @@
+"""End-to-end tests: the program itself, in a terminal or redirected."""
