@@ -11,6 +11,17 @@ MAKEFLAGS += --no-print-directory
 # x86-64 `make test` builds and tests the software arithmetic as well.
 HOST_HAS_X87 := $(filter x86_64,$(shell uname -m))
 
+# Packages, archives and their timestamps are the same from build to build:
+# their time is the last commit's (in a tree from `git archive`, the one
+# written into packaging/source-date-epoch), unless SOURCE_DATE_EPOCH says.
+ifeq ($(SOURCE_DATE_EPOCH),)
+SOURCE_DATE_EPOCH := $(shell if [ -e .git ]; then git log -1 --format=%ct 2>/dev/null; \
+  else grep -x '[0-9]*' packaging/source-date-epoch 2>/dev/null; fi)
+endif
+ifneq ($(SOURCE_DATE_EPOCH),)
+export SOURCE_DATE_EPOCH
+endif
+
 # The project's own builds: warnings are errors.
 CONFIGURE = cmake -S . -DVORTANO_WERROR=ON
 
@@ -126,21 +137,37 @@ uninstall:
 	  xargs -r -d '\n' rmdir --ignore-fail-on-non-empty
 	@rm -f $(BUILD)/install_manifest.txt
 
-# The Debian package, built as a distribution builds: Debian's compiler and
-# linker flags with every hardening feature, the C++ run-time shared. Then
-# lintian, and the packaged program run from a root of its own.
-DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
-package:
-	@tools/install-deps package
-	@$(CONFIGURE) -B build-package -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CXXFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
-	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
+# The packages, built as a distribution builds: Debian's compiler and linker
+# flags for the package's architecture with every hardening feature, the
+# C++ run-time shared. A .deb for this machine (build-package/, with the RPM
+# on x86-64) and, on x86-64, .debs for arm64 and armhf cross-built with the
+# toolchain files (build-package-ARCH/). Then lintian and rpmlint, and each
+# package's program run from a root of its own on the golden cases, the ARM
+# ones under qemu-user.
+PACKAGE_ARCH := $(shell dpkg --print-architecture 2>/dev/null)
+PACKAGE_CROSS_ARCHS := $(if $(HOST_HAS_X87),arm64 armhf)
+package_toolchain_arm64 := aarch64-linux-gnu
+package_toolchain_armhf := arm-linux-gnueabihf
+package_dir = $(if $(package_toolchain_$(1)),build-package-$(1),build-package)
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_HOST_ARCH=$(1) dpkg-buildflags --get
+
+PACKAGE_TARGETS := $(addprefix package-,$(PACKAGE_ARCH) $(PACKAGE_CROSS_ARCHS))
+.PHONY: $(PACKAGE_TARGETS)
+package: $(PACKAGE_TARGETS)
+
+$(PACKAGE_TARGETS): package-%:
+	@tools/install-deps package $(if $(package_toolchain_$*),cross)
+	@$(CONFIGURE) -B $(call package_dir,$*) --no-warn-unused-cli -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+	  $(if $(package_toolchain_$*),-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$(package_toolchain_$*).cmake) \
+	  -DCMAKE_CXX_FLAGS="$$($(call DEB_FLAGS,$*) CXXFLAGS) $$($(call DEB_FLAGS,$*) CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(call DEB_FLAGS,$*) LDFLAGS)" \
 	  -DVORTANO_STATIC_RUNTIME=OFF -DBUILD_TESTING=OFF -DVORTANO_DEB_PACKAGE=ON >/dev/null
-	@cmake --build build-package -j $(JOBS)
-	@cd build-package && cpack >/dev/null
-	@lintian --fail-on error build-package/vortano_*.deb
-	@ctest --test-dir build-package -L package --output-on-failure
-	@ls build-package/vortano_*.deb
+	@cmake --build $(call package_dir,$*) -j $(JOBS)
+	@cd $(call package_dir,$*) && rm -f *.deb *.rpm && cpack >/dev/null
+	@lintian --fail-on error,warning $(call package_dir,$*)/*.deb
+	@! ls $(call package_dir,$*)/*.rpm >/dev/null 2>&1 || rpmlint --config packaging/rpmlint.toml $(call package_dir,$*)/*.rpm
+	@ctest --test-dir $(call package_dir,$*) -L package --output-on-failure
+	@ls $(call package_dir,$*)/*.deb $(call package_dir,$*)/*.rpm 2>/dev/null || true
 
 # Every build type with GCC and with Clang, tests included, warnings as
 # errors (a few minutes).
@@ -184,4 +211,4 @@ format:
 
 clean:
 	rm -rf $(BUILD) build-soft build-sanitize build-sanitize-soft build-fuzz build-bench \
-	  build-bench-soft build-package build-check $(addprefix build-,$(CROSS_TARGETS)) $(BUILD_WEB)
+	  build-bench-soft build-package $(addprefix build-package-,$(PACKAGE_CROSS_ARCHS)) build-check $(addprefix build-,$(CROSS_TARGETS)) $(BUILD_WEB)

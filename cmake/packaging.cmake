@@ -1,6 +1,7 @@
 # Installing and packaging: `cmake --install` puts the program, its man page,
 # the README and the licence under the prefix; CPack makes the Debian package
-# from the same rules, in Debian's layout when VORTANO_DEB_PACKAGE is on.
+# (and on x86-64 the RPM) from the same rules, in Debian's layout when
+# VORTANO_DEB_PACKAGE is on.
 include(GNUInstallDirs)
 
 option(VORTANO_DEB_PACKAGE
@@ -18,6 +19,7 @@ endif()
 # Debian's layout: the man page and the changelog compressed (gzip -n keeps
 # the package the same from build to build), the licence in the copyright
 # file of the machine-readable format.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS packaging/debian/changelog)
 file(STRINGS packaging/debian/changelog changelog_head LIMIT_COUNT 1)
 if(NOT changelog_head MATCHES "^vortano \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "packaging/debian/changelog has no entry for ${PROJECT_VERSION} at its top")
@@ -44,12 +46,24 @@ install(FILES packaging/debian/copyright ${compressed_changelog}
 set(VORTANO_PACKAGE_MAINTAINER "The vortano developers <vortano@example.org>"
     CACHE STRING "The Maintainer field of the Debian package")
 
-set(CPACK_GENERATOR DEB)
+# The Debian architecture the program is built for: the cross build's
+# target, or this machine's.
+execute_process(COMMAND dpkg-architecture -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+  OUTPUT_VARIABLE vortano_deb_architecture OUTPUT_STRIP_TRAILING_WHITESPACE
+  ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+
+# A .deb for every architecture; on x86-64 an RPM as well, of the same
+# program and files.
+set(vortano_package_formats DEB)
+if(vortano_deb_architecture STREQUAL "amd64")
+  list(APPEND vortano_package_formats RPM)
+endif()
+set(CPACK_GENERATOR ${vortano_package_formats})
 set(CPACK_PACKAGE_NAME vortano)
 set(CPACK_PACKAGE_VENDOR "the vortano developers")
 set(CPACK_PACKAGE_CONTACT ${VORTANO_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "magnetic loop antenna calculator for the text console")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [[
+set(CPACK_PACKAGE_DESCRIPTION [[
 vortano computes the main figures of a magnetic loop antenna made of copper
 from its conductor's length and diameter, the frequency, the transmitter
 power and the loop's shape: radiation and loss resistance, efficiency,
@@ -57,9 +71,8 @@ inductance, reactance, Q, bandwidth, the RF voltage across the tuning
 capacitor and the tuning capacitance. Its Italian screens, keys and digits
 are those of the PC text console, drawn in a Unix terminal. With its
 standard streams redirected it also runs in scripts.]])
-execute_process(COMMAND dpkg --print-architecture
-  OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
-  COMMAND_ERROR_IS_FATAL ANY)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${vortano_deb_architecture})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -68,15 +81,31 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# dpkg-shlibdeps finds the libraries of the architecture the package is
+# for, with that architecture's tools (set when cpack runs).
+set(vortano_cpack_settings ${PROJECT_BINARY_DIR}/cpack_settings.cmake)
+file(WRITE ${vortano_cpack_settings} "set(ENV{DEB_HOST_ARCH} ${vortano_deb_architecture})\n")
+set(CPACK_PROJECT_CONFIG_FILE ${vortano_cpack_settings})
+include(cmake/rpm_package.cmake)
 include(CPack)
 
-# The package as a user gets it: its contents unpacked into a root of their
-# own, and the program found there computing the worked example. `make
-# package` runs it once the package is built.
+# The packages as a user gets them: each one's contents unpacked into a root
+# of its own, and the program found there run on every golden case (under
+# the emulator in a cross build). `make package` runs them once the
+# packages are built.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 enable_testing()
-add_test(NAME packaged_program
-  COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/e2e/packaged_program.py
-          ${PROJECT_BINARY_DIR}/${CPACK_PACKAGE_NAME}_${PROJECT_VERSION}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb
-          ${PROJECT_SOURCE_DIR}/tests/e2e)
-set_tests_properties(packaged_program PROPERTIES LABELS package SKIP_RETURN_CODE 77 TIMEOUT 60)
+set(vortano_packages
+    ${PROJECT_BINARY_DIR}/${CPACK_PACKAGE_NAME}_${PROJECT_VERSION}_${vortano_deb_architecture}.deb)
+if(RPM IN_LIST vortano_package_formats)
+  list(APPEND vortano_packages ${PROJECT_BINARY_DIR}/${vortano_rpm_file_name})
+endif()
+foreach(package IN LISTS vortano_packages)
+  get_filename_component(format ${package} LAST_EXT)
+  string(SUBSTRING ${format} 1 -1 format)
+  add_test(NAME packaged_program.${format}
+    COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/e2e/packaged_program.py
+            ${package} ${PROJECT_SOURCE_DIR}/tests/e2e ${CMAKE_CROSSCOMPILING_EMULATOR})
+  set_tests_properties(packaged_program.${format} PROPERTIES
+    LABELS package SKIP_RETURN_CODE 77 TIMEOUT 600)
+endforeach()

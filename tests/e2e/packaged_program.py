@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
-"""The Debian package as a user gets it: its contents unpacked into a root
-of their own (dpkg-deb -x), the files a user looks for in place, and the
-program found there computing the worked example, byte for byte.
+"""A package as a user gets it: its contents unpacked into a root of their
+own (dpkg-deb -x for a .deb, rpm2cpio and cpio for an .rpm), the files a
+user looks for in place, and the program found there run on every golden
+case, byte for byte, under the emulator when one is given (a package for
+another processor).
 
-usage: packaged_program.py PACKAGE.deb E2E_DIR
+usage: packaged_program.py PACKAGE E2E_DIR [EMULATOR...]
 
-Exit status 77 when dpkg-deb is missing."""
+Exit status 77 when the unpacking tools are missing."""
 
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -17,28 +20,41 @@ INSTALLED = ["usr/bin/vortano", "usr/share/man/man1/vortano.1.gz",
              "usr/share/doc/vortano/copyright", "usr/share/doc/vortano/changelog.gz",
              "usr/share/doc/vortano/README.md"]
 
+UNPACKERS = {".deb": ["dpkg-deb"], ".rpm": ["rpm2cpio", "cpio"]}
+
+
+def unpack(package, root):
+    if package.endswith(".deb"):
+        subprocess.run(["dpkg-deb", "-x", package, root], check=True)
+    else:
+        with open(package, "rb") as stream:
+            archive = subprocess.run(["rpm2cpio"], stdin=stream, capture_output=True,
+                                     check=True).stdout
+        subprocess.run(["cpio", "-idm", "--quiet", "--no-absolute-filenames"], input=archive,
+                       cwd=root, check=True)
+
 
 def main():
-    package, e2e_dir = sys.argv[1], sys.argv[2]
-    if shutil.which("dpkg-deb") is None:
-        print("SKIP: dpkg-deb is missing")
+    package, e2e_dir, emulator = sys.argv[1], sys.argv[2], sys.argv[3:]
+    tools = UNPACKERS[os.path.splitext(package)[1]]
+    if not all(shutil.which(tool) for tool in tools):
+        print(f"SKIP: {' or '.join(tools)} missing")
         return 77
     if not os.path.isfile(package):
         print(f"{package} has not been built: make package builds it")
         return 1
     with tempfile.TemporaryDirectory(prefix="vortano-package-") as root:
-        subprocess.run(["dpkg-deb", "-x", package, root], check=True)
+        unpack(package, root)
         missing = [path for path in INSTALLED if not os.path.isfile(os.path.join(root, path))]
         if missing:
             print("missing from the package:", ", ".join(missing))
             return 1
-        program = os.path.join(root, "usr/bin/vortano")
-        version = subprocess.run([program, "--version"], capture_output=True, text=True,
+        program = emulator + [os.path.join(root, "usr/bin/vortano")]
+        version = subprocess.run(program + ["--version"], capture_output=True, text=True,
                                  check=True).stdout
         print(version, end="")
         return subprocess.run([sys.executable, "-B", os.path.join(e2e_dir, "golden_runs.py"),
-                               program, os.path.join(e2e_dir, "golden"),
-                               "worked_example"]).returncode
+                               shlex.join(program), os.path.join(e2e_dir, "golden")]).returncode
 
 
 if __name__ == "__main__":
