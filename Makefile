@@ -124,17 +124,18 @@ $(addprefix cross-,$(CROSS_TARGETS)): cross-%: reference
 	@cmake --build build-$* -j $(JOBS)
 	@ctest --test-dir build-$* --output-on-failure -j $(JOBS)
 
-# The program, its man page, the README and the licence under
-# $(DESTDIR)$(PREFIX). `make uninstall`, with the same DESTDIR, removes what
-# the last install put there (CMake's install_manifest.txt).
+# The program, its man page, the README with its pictures and the licence
+# under $(DESTDIR)$(PREFIX). `make uninstall`, with the same DESTDIR, removes
+# what the last install put there (CMake's install_manifest.txt) and the
+# documentation's directories it leaves empty.
 install: program
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
 	@sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -r -d '\n' rm -fv
-	@sed -n 's|^\(.*/share/doc/vortano\)/.*|$(DESTDIR)\1|p' $(BUILD)/install_manifest.txt | sort -u | \
-	  xargs -r -d '\n' rmdir --ignore-fail-on-non-empty
+	@grep '/share/doc/vortano/' $(BUILD)/install_manifest.txt | xargs -r -d '\n' dirname | sort -ru | \
+	  sed 's|^|$(DESTDIR)|' | xargs -r -d '\n' rmdir --ignore-fail-on-non-empty
 	@rm -f $(BUILD)/install_manifest.txt
 
 # The packages, built as a distribution builds: Debian's compiler and linker

@@ -1,14 +1,17 @@
 # Installing and packaging: `cmake --install` puts the program, its man page,
-# the README and the licence under the prefix; CPack makes the Debian package
-# (and on x86-64 the RPM) from the same rules, in Debian's layout when
-# VORTANO_DEB_PACKAGE is on.
+# the README with its pictures and the licence under the prefix; CPack makes
+# the Debian package (and on x86-64 the RPM) from the same rules, in Debian's
+# layout when VORTANO_DEB_PACKAGE is on.
 include(GNUInstallDirs)
 
 option(VORTANO_DEB_PACKAGE
   "Install in the Debian package's layout and test the package (make package)" OFF)
 
 install(TARGETS vortano RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The README with what it links to, in the same places relative to it.
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES doc/DEVELOPING.md doc/entry-screen.svg doc/results-screen.svg doc/web-page.png
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc)
 
 if(NOT VORTANO_DEB_PACKAGE)
   install(FILES doc/vortano.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -3,7 +3,7 @@
 own (dpkg-deb -x for a .deb, rpm2cpio and cpio for an .rpm), the files a
 user looks for in place, and the program found there run on every golden
 case, byte for byte, under the emulator when one is given (a package for
-another processor).
+another processor); the README's links and pictures installed with it.
 
 usage: packaged_program.py PACKAGE E2E_DIR [EMULATOR...]
 
@@ -16,9 +16,9 @@ import subprocess
 import sys
 import tempfile
 
+DOC_DIR = "usr/share/doc/vortano"
 INSTALLED = ["usr/bin/vortano", "usr/share/man/man1/vortano.1.gz",
-             "usr/share/doc/vortano/copyright", "usr/share/doc/vortano/changelog.gz",
-             "usr/share/doc/vortano/README.md"]
+             f"{DOC_DIR}/copyright", f"{DOC_DIR}/changelog.gz", f"{DOC_DIR}/README.md"]
 
 UNPACKERS = {".deb": ["dpkg-deb"], ".rpm": ["rpm2cpio", "cpio"]}
 
@@ -48,6 +48,11 @@ def main():
         missing = [path for path in INSTALLED if not os.path.isfile(os.path.join(root, path))]
         if missing:
             print("missing from the package:", ", ".join(missing))
+            return 1
+        docs = subprocess.run([sys.executable, "-B",
+                               os.path.join(e2e_dir, os.pardir, "docs", "installed_docs.py"),
+                               "check", os.path.join(root, DOC_DIR)])
+        if docs.returncode != 0:
             return 1
         program = emulator + [os.path.join(root, "usr/bin/vortano")]
         version = subprocess.run(program + ["--version"], capture_output=True, text=True,
