@@ -19,6 +19,9 @@ set(CPACK_RPM_USER_FILELIST
     "%doc ${CMAKE_INSTALL_FULL_DOCDIR}/README.md"
     "%doc ${CMAKE_INSTALL_FULL_DOCDIR}/changelog.gz"
     "%license ${CMAKE_INSTALL_FULL_DOCDIR}/copyright")
+foreach(file IN LISTS vortano_readme_links)
+  list(APPEND CPACK_RPM_USER_FILELIST "%doc ${CMAKE_INSTALL_FULL_DOCDIR}/${file}")
+endforeach()
 # The same package from build to build: its build time from
 # SOURCE_DATE_EPOCH, no file newer than that, no build machine's name.
 set(CPACK_RPM_SPEC_MORE_DEFINE "%define use_source_date_epoch_as_buildtime 1
