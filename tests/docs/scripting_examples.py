@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""The scripting examples of the README and the man page, run as a user
-runs them: each ```sh block of a Markdown file, and each literal display of
-a man page that calls vortano, in a shell, with the program under test as
+"""The scripting examples of the README, the man page and `vortano --help`,
+run as a user runs them: each ```sh block of a Markdown file, each literal
+display of a man page that calls vortano, and each indented command line of
+the usage text that does, in a shell, with the program under test as
 `vortano` on the PATH, in a directory of its own. Each must succeed and
-print something; when a ```text block follows one, that is what it prints,
-and it must be what the program prints now (blanks at line ends aside,
-which a reader cannot see and an editor may drop).
+print something or write a file; when a ```text block follows one, that is
+what it prints, and it must be what the program prints now (blanks at line
+ends aside, which a reader cannot see and an editor may drop).
 
 usage: scripting_examples.py VORTANO DOCUMENT..."""
 
@@ -51,6 +52,9 @@ def main():
             print(f"{path} has no examples")
             return 1
         cases += found
+    usage = subprocess.run([program, "--help"], capture_output=True, text=True, check=True).stdout
+    cases += [(line.strip() + "\n", None) for line in usage.splitlines()
+              if line.startswith("  ") and "| vortano" in line]
     failures = 0
     for number, (script, expected) in enumerate(cases, 1):
         with tempfile.TemporaryDirectory(prefix="vortano-readme-") as work:
@@ -59,9 +63,11 @@ def main():
                        LC_ALL="C.UTF-8")
             run = subprocess.run(["sh", "-e", "-c", script], cwd=work, env=env,
                                  capture_output=True, timeout=60)
+            wrote = any(os.path.getsize(os.path.join(work, name)) > 0
+                        for name in os.listdir(work) if name != "vortano")
         output = run.stdout.decode("utf-8", "replace")
         print(f"--- example {number}:\n{script}{output}", end="")
-        if run.returncode != 0 or run.stderr or not output:
+        if run.returncode != 0 or run.stderr or not (output or wrote):
             print(f"example {number} failed: status {run.returncode}, "
                   f"{run.stderr.decode('utf-8', 'replace')}")
             failures += 1
