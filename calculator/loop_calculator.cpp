@@ -62,11 +62,10 @@ class LoopCalculator {
  public:
   LoopCalculator(Console& console, LineInput& input) : console_(console), input_(input) {}
 
-  [[noreturn]] void run() {
+  void run() {
     show_entry_screen();
     show_first_results();
     while (wants_another_frequency()) show_repeat_pass();
-    end_program();
   }
 
  private:

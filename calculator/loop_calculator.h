@@ -7,8 +7,8 @@
 
 namespace vortano {
 
-// Runs the first pass and the repeat passes; ends the program (it never
-// returns) through end_program or a run-time error.
-[[noreturn]] void run_calculator(Console& console, LineInput& input);
+// Runs the first pass and the repeat passes. Returns at the normal end; a
+// run-time error or a break leaves it as an exception.
+void run_calculator(Console& console, LineInput& input);
 
 }  // namespace vortano

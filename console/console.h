@@ -56,7 +56,6 @@ class Console {
   void write_system_output(std::string_view bytes);
 
   // The function-key line on the last row.
-  bool key_line_shown() const { return key_line_shown_; }
   void toggle_key_line();
   void draw_key_line();
 

@@ -6,8 +6,6 @@
 
 namespace vortano {
 
-namespace {}  // namespace
-
 LineInput::LineInput(Console& console, platform::Keyboard& keyboard)
     : console_(console), keyboard_(keyboard) {}
 

@@ -149,8 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(state.cursor_row == entry.row + end / state.screen_columns);
       check(state.cursor_column == 1 + end % state.screen_columns);
     }
-  } catch (const ProgramEndRequest& end) {
-    check(end.kind == ProgramEndRequest::Kind::break_key);
+  } catch (const BreakRequest&) {
   } catch (const RunError& error) {
     check(error.number() == 62);
   }

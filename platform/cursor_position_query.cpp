@@ -7,7 +7,10 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/write_all.h"
 
@@ -50,7 +53,13 @@ std::optional<int> take_number(std::string_view& text) {
   return value;
 }
 
-}  // namespace
+// The answer "ESC [ row ; column R" in what the terminal sent, and where it
+// stands there.
+struct CursorReport {
+  CursorPosition position;
+  std::size_t begin;
+  std::size_t end;
+};
 
 std::optional<CursorReport> find_cursor_position_report(std::string_view received) {
   for (std::size_t start = received.find("\x1b["); start != std::string_view::npos;
@@ -67,6 +76,8 @@ std::optional<CursorReport> find_cursor_position_report(std::string_view receive
   }
   return std::nullopt;
 }
+
+}  // namespace
 
 CursorQuery query_cursor_position(int fd, std::chrono::milliseconds timeout) {
   CursorQuery query;

@@ -2,10 +2,8 @@
 #pragma once
 
 #include <chrono>
-#include <cstddef>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace vortano::platform {
 
@@ -26,14 +24,5 @@ struct CursorQuery {
 // canonical mode is switched to non-canonical input for the query and back
 // afterwards.
 CursorQuery query_cursor_position(int fd, std::chrono::milliseconds timeout);
-
-// The answer "ESC [ row ; column R" in what the terminal sent, and where it
-// stands there.
-struct CursorReport {
-  CursorPosition position;
-  std::size_t begin;
-  std::size_t end;
-};
-std::optional<CursorReport> find_cursor_position_report(std::string_view received);
 
 }  // namespace vortano::platform

@@ -77,16 +77,6 @@ class Keyboard {
   virtual KeyWait wait_key() = 0;
   // Discards every keystroke typed so far.
   virtual void discard_waiting() = 0;
-
-  // Waits through terminal events: the next keystroke, or nothing once the
-  // input has ended.
-  std::optional<Key> next_key() {
-    for (;;) {
-      const KeyWait wait = wait_key();
-      if (wait.end == KeyWait::End::key) return wait.key;
-      if (wait.end == KeyWait::End::input_ended) return std::nullopt;
-    }
-  }
 };
 
 }  // namespace vortano::platform

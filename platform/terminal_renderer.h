@@ -38,8 +38,6 @@ class TerminalRenderer {
   // The terminal's size. The model is drawn at its top-left; cells outside it
   // are not drawn.
   void set_terminal_size(int columns, int rows);
-  int terminal_columns() const { return terminal_columns_; }
-  int terminal_rows() const { return terminal_rows_; }
   // What the terminal shows is no longer known (it was resized, or others
   // wrote to it while the program was stopped): the next render clears it and
   // draws the whole model again, once the program has drawn anything.

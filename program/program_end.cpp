@@ -60,8 +60,8 @@ int run_program(ProgramContext& context, const std::function<void()>& body) {
     location = error.location();
     report = true;
     init_float_environment();
-  } catch (const ProgramEndRequest& request) {
-    interrupted = request.kind == ProgramEndRequest::Kind::break_key;
+  } catch (const BreakRequest&) {
+    interrupted = true;
   } catch (const std::bad_alloc&) {
     error_code = start_up_code(start_up_message::out_of_memory);
     report = true;

@@ -23,9 +23,9 @@ struct ProgramContext {
 void run_start_up_steps(ProgramContext& context);
 
 // Runs the program body, then reports whatever ended it and runs the
-// termination sequence. Returns the exit status. A body that returns ends
-// as end_program does; a failed allocation ends as the start-up failure
-// "Memoria esaurita".
+// termination sequence. Returns the exit status. A body that returns is the
+// normal end; a failed allocation ends as the start-up failure "Memoria
+// esaurita".
 int run_program(ProgramContext& context, const std::function<void()>& body);
 
 // For the program entry, before the console is prepared: the report of a

@@ -6,12 +6,8 @@ void raise_run_error(ErrorNumber number) {
   throw RunError(static_cast<std::uint16_t>(number), current_code_location());
 }
 
-void end_program() {
-  throw ProgramEndRequest{ProgramEndRequest::Kind::normal};
-}
-
 void end_on_break() {
-  throw ProgramEndRequest{ProgramEndRequest::Kind::break_key};
+  throw BreakRequest{};
 }
 
 }  // namespace vortano

@@ -1,4 +1,4 @@
-// Run-time errors and the requests to end the program. Both travel as
+// Run-time errors and the break typed at a prompt. Both travel as
 // exceptions to the program's top level (program_end.h), which reports and
 // ends; only line input catches a RunError, and only errors 6 and 13 raised
 // while it converts an entry.
@@ -44,14 +44,9 @@ class RunError : public std::exception {
 // location.
 [[noreturn]] void raise_run_error(ErrorNumber number);
 
-// A request to end the program without an error: the normal end, or a break
-// typed at a prompt.
-struct ProgramEndRequest {
-  enum class Kind { normal, break_key };
-  Kind kind;
-};
+// The break key typed at a prompt, which ends the program without an error.
+struct BreakRequest {};
 
-[[noreturn]] void end_program();
 [[noreturn]] void end_on_break();
 
 }  // namespace vortano

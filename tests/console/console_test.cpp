@@ -452,7 +452,8 @@ TEST(ScreenOutput, TheKeyLineShowsTheKeyNumbersOnTheLastRow) {
   EXPECT_EQ(screen.attribute(25, 1), 2);
 
   screen.console.toggle_key_line();
-  EXPECT_FALSE(screen.console.key_line_shown());
+  EXPECT_EQ(screen.row(25), blank_row);
+  screen.console.clear_screen();  // and not drawn again
   EXPECT_EQ(screen.row(25), blank_row);
 }
 
@@ -470,12 +471,13 @@ TEST(ScreenOutput, RestoreShowsTheStartCursorAndBlanksAShownKeyLine) {
   screen.console.print_text("12");
   screen.console.toggle_key_line();
   screen.console.restore_console();
-  EXPECT_FALSE(screen.console.key_line_shown());
   EXPECT_EQ(screen.row(25), blank_row);
   EXPECT_TRUE(screen.display.cursor_restored());
   EXPECT_EQ(screen.display.cursor_row(), 2);
   EXPECT_EQ(screen.display.cursor_column(), 3);
   EXPECT_EQ(screen.row(1), padded("Potenza"));
+  screen.console.clear_screen();  // the key line is off
+  EXPECT_EQ(screen.row(25), blank_row);
 }
 
 TEST(ScreenOutput, SystemOutputKeepsTheColoursOfTheCells) {

@@ -268,8 +268,7 @@ TEST_F(LineEditorTest, BreakPutsThePendingCharactersInAndEndsAfterTheLine) {
   try {
     LineEditor(console, keyboard).read_entry();
     FAIL() << "the break did not end the entry";
-  } catch (const ProgramEndRequest& end) {
-    EXPECT_EQ(end.kind, ProgramEndRequest::Kind::break_key);
+  } catch (const BreakRequest&) {
   }
   EXPECT_EQ(row(1), "xb");
   EXPECT_EQ(output_column(), 3);

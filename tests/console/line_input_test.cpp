@@ -113,16 +113,7 @@ TEST_F(LineInputTest, EnterOnAnEarlierRowContinuesBelowTheWholeEntry) {
 TEST_F(LineInputTest, BreakWaitingWhenTheEntryBeginsEndsTheProgram) {
   console.print_text("Lunghezza");
   feed({ctrl('C'), "12\r"});
-  EXPECT_THROW(
-      {
-        try {
-          input.input_number();
-        } catch (const ProgramEndRequest& end) {
-          EXPECT_EQ(end.kind, ProgramEndRequest::Kind::break_key);
-          throw;
-        }
-      },
-      ProgramEndRequest);
+  EXPECT_THROW(input.input_number(), BreakRequest);
   EXPECT_EQ(row(1), "Lunghezza?");
   EXPECT_EQ(output_column(), 12);
   EXPECT_EQ(keys.discards(), 1);
@@ -168,7 +159,7 @@ TEST_F(LineInputTest, WithBothStreamsRedirectedTheScreenStaysUntouched) {
 TEST_F(LineInputTest, AfterABreakPrintingGoesToRedirectedOutputAgain) {
   redirect(false, true);
   feed({"ab", ctrl('C')});
-  EXPECT_THROW(input.input_text(), ProgramEndRequest);
+  EXPECT_THROW(input.input_text(), BreakRequest);
   console.print_text("*");
   EXPECT_EQ(os.stdout_bytes(), "? *");
   EXPECT_EQ(row(1), "ab");

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/terminal_keyboard.h"
+#include "tests/platform/next_key.h"
 
 namespace vortano::platform {
 namespace {
@@ -191,9 +192,9 @@ TEST(PosixOs, LinesTypedBeforeRawModeKeepTheirEnter) {
   TerminalKeyboard keyboard(terminal, 127, {});
   ASSERT_EQ(::write(pty.master, "\n", 1), 1);
   std::string keys;
-  for (int i = 0; i < 5; ++i) keys += static_cast<char>(keyboard.next_key()->character);
+  for (int i = 0; i < 5; ++i) keys += static_cast<char>(next_key(keyboard)->character);
   EXPECT_EQ(keys, "3\r22\r");
-  EXPECT_NE(keyboard.next_key(), Key::of_character(13));
+  EXPECT_NE(next_key(keyboard), Key::of_character(13));
   os.restore_break_checking();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/next_key.h"
 #include "tests/platform/pipe_test.h"
 
 namespace vortano::platform {
@@ -18,7 +19,7 @@ using StreamKeyboardTest = PipeTest;
 // The characters up to the end of the stream.
 std::string characters_until_end(StreamKeyboard& keyboard) {
   std::string characters;
-  while (auto key = keyboard.next_key()) {
+  while (auto key = next_key(keyboard)) {
     EXPECT_TRUE(key->is_character());
     characters += static_cast<char>(key->character);
   }
@@ -51,7 +52,7 @@ TEST_F(StreamKeyboardTest, LineEndsAndBytesTakenAsTyped) {
     close(fds[1]);
     StreamKeyboard keyboard(fds[0]);
     EXPECT_EQ(characters_until_end(keyboard), c.characters);
-    EXPECT_EQ(keyboard.next_key(), std::nullopt);  // and it stays ended
+    EXPECT_EQ(next_key(keyboard), std::nullopt);  // and it stays ended
     EXPECT_FALSE(keyboard.key_waiting());
     close(fds[0]);
   }
@@ -60,17 +61,17 @@ TEST_F(StreamKeyboardTest, LineEndsAndBytesTakenAsTyped) {
 TEST_F(StreamKeyboardTest, CarriageReturnAndLineFeedInSeparateReads) {
   StreamKeyboard keyboard(read_end());
   type("a\r");
-  EXPECT_EQ(keyboard.next_key(), Key::of_character('a'));
-  EXPECT_EQ(keyboard.next_key(), Key::of_character(13));
+  EXPECT_EQ(next_key(keyboard), Key::of_character('a'));
+  EXPECT_EQ(next_key(keyboard), Key::of_character(13));
   EXPECT_FALSE(keyboard.key_waiting());
   type("\n");
   // The line feed of CR LF is no keystroke waiting.
   EXPECT_FALSE(keyboard.key_waiting());
   type("b");
   EXPECT_TRUE(keyboard.key_waiting());
-  EXPECT_EQ(keyboard.next_key(), Key::of_character('b'));
+  EXPECT_EQ(next_key(keyboard), Key::of_character('b'));
   close_writer();
-  EXPECT_EQ(keyboard.next_key(), std::nullopt);
+  EXPECT_EQ(next_key(keyboard), std::nullopt);
 }
 
 TEST_F(StreamKeyboardTest, FileLargerThanTheBufferWithCrLfAcrossItsEdge) {

@@ -16,6 +16,7 @@
 #include "platform/terminal_keyboard.h"
 #include "platform/terminal_session.h"
 #include "platform/typed_ahead.h"
+#include "tests/platform/next_key.h"
 
 namespace vortano::platform {
 namespace {
@@ -159,24 +160,29 @@ class Pty {
 TEST(DisplayOnTerminal, StartGeometryAndCursorPosition) {
   struct Case {
     int columns, rows;
-    bool answer;
+    const char* answer;
     DisplayStart expected;
     bool asked;
   };
+  const char* const seven_twelve = "\x1b[7;12R";
   const Case cases[] = {
-      {80, 25, true, {80, 25, true, 7, 12, {6, 7}}, true},
-      {80, 50, true, {80, 50, true, 7, 12, {6, 7}}, true},
-      {40, 43, true, {40, 43, true, 7, 12, {6, 7}}, true},
-      {80, 25, false, {80, 25, true, 1, 1, {6, 7}}, true},  // no answer in time
-      {80, 24, true, {80, 25, false, 1, 1, {6, 7}}, false},
-      {40, 30, true, {40, 25, false, 1, 1, {6, 7}}, false},
-      {132, 43, true, {80, 25, false, 1, 1, {6, 7}}, false},
+      {80, 25, seven_twelve, {80, 25, true, 7, 12, {6, 7}}, true},
+      {80, 50, seven_twelve, {80, 50, true, 7, 12, {6, 7}}, true},
+      {40, 43, seven_twelve, {40, 43, true, 7, 12, {6, 7}}, true},
+      {80, 25, "", {80, 25, true, 1, 1, {6, 7}}, true},  // no answer in time
+      // Positions outside the screen: rows and columns count from 1.
+      {80, 25, "\x1b[0;12R", {80, 25, true, 1, 1, {6, 7}}, true},
+      {80, 25, "\x1b[7;0R", {80, 25, true, 1, 1, {6, 7}}, true},
+      {80, 25, "\x1b[30;90R", {80, 25, true, 25, 80, {6, 7}}, true},
+      {80, 24, seven_twelve, {80, 25, false, 1, 1, {6, 7}}, false},
+      {40, 30, seven_twelve, {40, 25, false, 1, 1, {6, 7}}, false},
+      {132, 43, seven_twelve, {80, 25, false, 1, 1, {6, 7}}, false},
   };
   for (const Case& c : cases) {
     Pty pty(c.columns, c.rows);
     const termios before = pty.settings();
     // The answer waits in the terminal's input before the query is asked.
-    if (c.answer) pty.type("\x1b[7;12R");
+    if (*c.answer != '\0') pty.type(c.answer);
     TerminalSession terminal(pty.terminal());
     TerminalDisplay display(pty.terminal(), terminal, TerminalTraits{});
     const DisplayStart start = display.read_start();
@@ -243,7 +249,7 @@ TEST(DisplayOnTerminal, KeysAroundTheCursorAnswerAreKeptForTheKeyboard) {
                             &typed_ahead);
   pty.type("5");
   std::string keys;
-  for (int i = 0; i < 4; ++i) keys += static_cast<char>(keyboard.next_key()->character);
+  for (int i = 0; i < 4; ++i) keys += static_cast<char>(next_key(keyboard)->character);
   EXPECT_EQ(keys, "3\r45");
 }
 

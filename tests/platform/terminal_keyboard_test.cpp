@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/terminal_events.h"
+#include "tests/platform/next_key.h"
 #include "tests/platform/pipe_test.h"
 
 namespace vortano::platform {
@@ -36,14 +37,14 @@ class TerminalKeyboardTest : public PipeTest {
 TEST_F(TerminalKeyboardTest, LoneEscIsEscOnceTheTimeoutHasPassed) {
   TerminalKeyboard keyboard(*terminal_, 127, {});
   type("\x1b");
-  EXPECT_EQ(keyboard.next_key(), ch(27));
+  EXPECT_EQ(next_key(keyboard), ch(27));
 
   // The timeout runs from when the Esc is read, the first test for a key.
   type("\x1b");
   keyboard.key_waiting();
   std::this_thread::sleep_for(TerminalKeyboard::default_escape_timeout + 20ms);
   EXPECT_TRUE(keyboard.key_waiting());
-  EXPECT_EQ(keyboard.next_key(), ch(27));
+  EXPECT_EQ(next_key(keyboard), ch(27));
   EXPECT_FALSE(keyboard.key_waiting());
 }
 
@@ -53,28 +54,28 @@ TEST_F(TerminalKeyboardTest, KeyWithinTheTimeoutAfterEscIsAlt) {
   EXPECT_FALSE(keyboard.key_waiting());
   type("x");
   EXPECT_TRUE(keyboard.key_waiting());
-  EXPECT_EQ(keyboard.next_key(), Key::of(KeyId::alt_letter, 'x'));
+  EXPECT_EQ(next_key(keyboard), Key::of(KeyId::alt_letter, 'x'));
 }
 
 TEST_F(TerminalKeyboardTest, SequenceSplitAcrossReads) {
   TerminalKeyboard keyboard = patient_keyboard();
   type("a\x1b[1;5");
   EXPECT_TRUE(keyboard.key_waiting());
-  EXPECT_EQ(keyboard.next_key(), ch('a'));
+  EXPECT_EQ(next_key(keyboard), ch('a'));
   EXPECT_FALSE(keyboard.key_waiting());
   type("C\x7f");
-  EXPECT_EQ(keyboard.next_key(), Key::of(KeyId::ctrl_right));
-  EXPECT_EQ(keyboard.next_key(), ch(8));
+  EXPECT_EQ(next_key(keyboard), Key::of(KeyId::ctrl_right));
+  EXPECT_EQ(next_key(keyboard), ch(8));
 }
 
 TEST_F(TerminalKeyboardTest, EndOfInputAfterTheLastKeys) {
   TerminalKeyboard keyboard = patient_keyboard();
   type("\xc3\xa0\x1b");
   close_writer();
-  EXPECT_EQ(keyboard.next_key(), ch(133));
-  EXPECT_EQ(keyboard.next_key(), ch(27));  // no wait for what cannot come
-  EXPECT_EQ(keyboard.next_key(), std::nullopt);
-  EXPECT_EQ(keyboard.next_key(), std::nullopt);
+  EXPECT_EQ(next_key(keyboard), ch(133));
+  EXPECT_EQ(next_key(keyboard), ch(27));  // no wait for what cannot come
+  EXPECT_EQ(next_key(keyboard), std::nullopt);
+  EXPECT_EQ(next_key(keyboard), std::nullopt);
   EXPECT_FALSE(keyboard.key_waiting());
 }
 
@@ -86,8 +87,8 @@ TEST_F(TerminalKeyboardTest, DiscardDropsEverythingTypedSoFar) {
   keyboard.discard_waiting();
   EXPECT_FALSE(keyboard.key_waiting());
   type("~x");
-  EXPECT_EQ(keyboard.next_key(), ch('~'));
-  EXPECT_EQ(keyboard.next_key(), ch('x'));
+  EXPECT_EQ(next_key(keyboard), ch('~'));
+  EXPECT_EQ(next_key(keyboard), ch('x'));
 }
 
 bool wakes(KeyWait wait) {

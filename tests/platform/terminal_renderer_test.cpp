@@ -53,7 +53,13 @@ struct Rig {
       : traits(traits_),
         renderer(columns, rows, traits_),
         screen(terminal_columns, terminal_rows, traits_.back_colour_erase) {
-    renderer.set_terminal_size(terminal_columns, terminal_rows);
+    resize(terminal_columns, terminal_rows);
+  }
+
+  void resize(int columns, int rows) {
+    renderer.set_terminal_size(columns, rows);
+    terminal_columns = columns;
+    terminal_rows = rows;
   }
 
   std::string update() {
@@ -66,8 +72,8 @@ struct Rig {
   void expect_shows_model() const {
     ASSERT_TRUE(screen.faults().empty()) << screen.faults().front();
     const CellGrid& model = renderer.model();
-    const int rows = std::min(model.rows(), renderer.terminal_rows());
-    const int columns = std::min(model.columns(), renderer.terminal_columns());
+    const int rows = std::min(model.rows(), terminal_rows);
+    const int columns = std::min(model.columns(), terminal_columns);
     for (int row = 1; row <= rows; ++row) {
       for (int column = 1; column <= columns; ++column) {
         const Cell& cell = model.at(row, column);
@@ -87,6 +93,8 @@ struct Rig {
   TerminalTraits traits;
   TerminalRenderer renderer;
   VtScreen screen;
+  int terminal_columns = 0;
+  int terminal_rows = 0;
 };
 
 struct TerminalCase {
@@ -357,7 +365,7 @@ TEST(RendererResize, RepaintsWhatFitsOnTheNewSize) {
   for (int row = 1; row <= 25; ++row) rig.renderer.write_cells(row, 1, text("line", 0x02));
   rig.update();
 
-  rig.renderer.set_terminal_size(70, 24);
+  rig.resize(70, 24);
   rig.renderer.repaint();
   VtScreen resized(70, 24, false, "?");  // what the terminal kept is unknown
   rig.screen = resized;
@@ -368,7 +376,7 @@ TEST(RendererResize, RepaintsWhatFitsOnTheNewSize) {
 
 TEST(RendererResize, BeforeTheProgramDrawsTheTerminalIsLeftAlone) {
   Rig rig(80, 25, {});
-  rig.renderer.set_terminal_size(80, 24);
+  rig.resize(80, 24);
   rig.renderer.repaint();
   rig.renderer.set_cursor_shape(CursorShape::hidden);
   EXPECT_EQ(rig.update(), "\x1b[?25l");
@@ -459,6 +467,31 @@ TEST(RendererErasing, BlankRowsAreErasedInTheirBackground) {
   const std::string out = rig.update();
   EXPECT_LT(out.size(), 24u * 6);
   rig.expect_shows_model();
+}
+
+// Where a stop or an end leaves the terminal's cursor: below the lowest row
+// that shows a glyph the program drew, or the placed cursor. Blank glyphs in
+// any colours are no glyph.
+TEST(RendererRows, LowestRowInUse) {
+  struct Case {
+    int row;
+    std::uint8_t character;
+    int cursor_row;  // 0: not placed
+    int lowest;
+  };
+  const Case cases[] = {
+      {9, 'x', 0, 9}, {9, 176, 0, 9},   {9, ' ', 0, 3}, {9, 0, 0, 3},
+      {9, 255, 0, 3}, {9, ' ', 12, 12}, {9, 'x', 5, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.row << " byte " << int{c.character});
+    TerminalRenderer renderer(80, 25, {});
+    EXPECT_EQ(renderer.lowest_row_in_use(), 0);
+    renderer.write_cells(3, 1, text("Potenza", 0x07));
+    renderer.write_cells(c.row, 10, std::vector<Cell>{{c.character, 0x4E}});
+    if (c.cursor_row != 0) renderer.place_cursor(c.cursor_row, 1);
+    EXPECT_EQ(renderer.lowest_row_in_use(), c.lowest);
+  }
 }
 
 }  // namespace

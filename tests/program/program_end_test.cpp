@@ -244,19 +244,16 @@ TEST(ProgramEnd, RestoreConsoleOnlyWhenTheConsoleWasUsed) {
 }
 
 TEST(ProgramEnd, NormalEndWritesNothingAndLeavesTheScreen) {
-  const std::function<void()> ends[] = {[] { end_program(); }, [] {}};
-  for (const auto& end : ends) {
-    ProgramRun run(true, true);
-    run.print_lines({"Efficienza"});
-    run.keys.type("k");
-    EXPECT_EQ(run(end), 0);
-    EXPECT_EQ(run.row(1), "Efficienza");
-    EXPECT_EQ(run.row(2), "");
-    EXPECT_EQ(run.os.stdout_bytes(), "");
-    EXPECT_EQ(run.keyboard.waits, 0);
-    EXPECT_TRUE(run.display.cursor_restored());
-    EXPECT_EQ(run.display.cursor_row(), 2);
-  }
+  ProgramRun run(true, true);
+  run.print_lines({"Efficienza"});
+  run.keys.type("k");
+  EXPECT_EQ(run([] {}), 0);
+  EXPECT_EQ(run.row(1), "Efficienza");
+  EXPECT_EQ(run.row(2), "");
+  EXPECT_EQ(run.os.stdout_bytes(), "");
+  EXPECT_EQ(run.keyboard.waits, 0);
+  EXPECT_TRUE(run.display.cursor_restored());
+  EXPECT_EQ(run.display.cursor_row(), 2);
 }
 
 TEST(ProgramEnd, BreakTextFollowsTheEntryAndThePromptTheNextLine) {
@@ -288,7 +285,7 @@ TEST(ProgramEnd, BreakTextGoesToRedirectedOutput) {
 
 TEST(ProgramEnd, EveryEndFlushesAndRestoresBreakChecking) {
   const std::function<void()> ends[] = {
-      [] { end_program(); },
+      [] {},
       [] { end_on_break(); },
       [] { fail_at(0x10, 0, 11); },
       [] { throw std::bad_alloc(); },
