@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "console/number_display.h"
+#include "platform/control_codes.h"
 #include "runtime/run_error.h"
 
 namespace vortano {
@@ -74,12 +75,13 @@ void write_glyph(platform::TextDisplay& display, ConsoleState& state, std::uint8
 
 // The bytes stream_byte handles apart: NUL, and tab to CR. Every other byte
 // is written as it is and moves the column counter on by one.
-constexpr std::uint8_t first_line_control = 9;
-constexpr std::uint8_t last_stream_control = 13;
+constexpr std::uint8_t first_line_control = platform::tab;
+constexpr std::uint8_t last_stream_control = platform::carriage_return;
 
 bool is_stream_control(char c) {
   const auto byte = static_cast<std::uint8_t>(c);
-  return byte == 0 || (byte >= first_line_control && byte <= last_stream_control);
+  return byte == platform::null_character ||
+         (byte >= first_line_control && byte <= last_stream_control);
 }
 
 // Whether text may hold a control byte, eight bytes at a time: a word holds
@@ -182,9 +184,7 @@ void Console::set_color(int foreground, int background) {
   }
   state_.foreground = static_cast<std::uint8_t>(foreground);
   state_.background = static_cast<std::uint8_t>(background);
-  int attribute = foreground % 16 + 16 * (background % 8);
-  if (foreground >= 16) attribute += 128;
-  state_.text_attribute = static_cast<std::uint8_t>(attribute);
+  state_.text_attribute = platform::make_attribute(foreground, background, foreground >= 16);
 }
 
 void Console::make_room(std::size_t length) {
@@ -209,8 +209,9 @@ void Console::write_item_on_screen(std::string_view item) {
   const bool to_screen = output_to_screen();
   const int room = state_.screen_columns - state_.cursor_column + 1;
   const bool one_run = to_screen && !item.empty() && static_cast<int>(item.size()) <= room &&
-                       std::none_of(item.begin(), item.end(),
-                                    [](char c) { return static_cast<std::uint8_t>(c) < 32; });
+                       std::none_of(item.begin(), item.end(), [](char c) {
+                         return static_cast<std::uint8_t>(c) < platform::space;
+                       });
   if (!one_run) {
     for (const char c : item) put_char(static_cast<std::uint8_t>(c));
     return;
@@ -302,12 +303,13 @@ void Console::put_text(std::string_view text) {
 }
 
 void Console::stream_byte(std::uint8_t c) {
+  using namespace platform;
   std::uint8_t& column = state_.stream_column;
   switch (c) {
-    case 0:
+    case null_character:
       return;
-    case 10:
-    case 13:
+    case line_feed:
+    case carriage_return:
       os_.write_stdout("\r\n");
       column = 1;
       return;
@@ -316,9 +318,9 @@ void Console::stream_byte(std::uint8_t c) {
   }
   const char byte = static_cast<char>(c);
   os_.write_stdout(std::string_view(&byte, 1));
-  if (c == 9) {
+  if (c == tab) {
     column = static_cast<std::uint8_t>((column - 1) / 8 * 8 + 9);
-  } else if (c == 11 || c == 12) {
+  } else if (c == vertical_tab || c == form_feed) {
     column = 1;
   } else {
     ++column;
@@ -329,27 +331,28 @@ void Console::screen_char(std::uint8_t c) {
   activate();
   hide_cursor(display_, state_);
   ConsoleState& s = state_;
+  using namespace platform;
   switch (c) {
-    case 7:
+    case bell:
       beep();
       return;
-    case 9:
+    case tab:
       do {
-        write_glyph(display_, s, ' ', s.text_attribute);
+        write_glyph(display_, s, space, s.text_attribute);
       } while ((s.cursor_column - 1) % 8 != 0);
       return;
-    case 10:
-    case 13:
+    case line_feed:
+    case carriage_return:
       line_end_on_screen(display_, s);
       return;
-    case 11:
+    case vertical_tab:
       s.cursor_row = s.window_top;
       s.cursor_column = 1;
       return;
-    case 12:
+    case form_feed:
       clear_screen();
       return;
-    case 28:
+    case cursor_right:
       if (s.cursor_column < s.screen_columns) {
         ++s.cursor_column;
       } else if (s.cursor_row < s.window_bottom) {
@@ -357,7 +360,7 @@ void Console::screen_char(std::uint8_t c) {
         s.cursor_column = 1;
       }
       return;
-    case 29:
+    case cursor_left:
       if (s.cursor_column > 1) {
         --s.cursor_column;
       } else if (s.cursor_row > s.window_top) {
@@ -365,10 +368,10 @@ void Console::screen_char(std::uint8_t c) {
         s.cursor_column = s.screen_columns;
       }
       return;
-    case 30:
+    case cursor_up:
       if (s.cursor_row > s.window_top) --s.cursor_row;
       return;
-    case 31:
+    case cursor_down:
       if (s.cursor_row < s.window_bottom) ++s.cursor_row;
       return;
     default:
@@ -377,7 +380,7 @@ void Console::screen_char(std::uint8_t c) {
 }
 
 void Console::next_line() {
-  put_char(13);
+  put_char(platform::carriage_return);
 }
 
 void Console::set_cursor(int row, int column) {

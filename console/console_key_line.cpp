@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "platform/control_codes.h"
 
 namespace vortano {
 
@@ -17,7 +18,7 @@ void Console::draw_key_line() {
   activate();
   const int columns = state_.screen_columns;
   std::vector<platform::Cell> row(static_cast<std::size_t>(columns),
-                                  platform::Cell{32, state_.text_attribute});
+                                  platform::Cell{platform::space, state_.text_attribute});
   if (key_line_shown_) {
     constexpr int field_width = 8;
     for (int key = 1; key <= 10; ++key) {

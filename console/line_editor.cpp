@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/control_codes.h"
 #include "runtime/run_error.h"
 
 namespace vortano {
@@ -39,45 +40,46 @@ constexpr std::uint8_t discarded_character = 253;
 using Action = EditAction;
 
 Action character_action(std::uint8_t c) {
+  using namespace platform;
   switch (c) {
-    case 0:
+    case null_character:
     case discarded_character:
       return Action::discard;
-    case 13:
+    case carriage_return:
       return Action::enter;
-    case 27:
-    case 21:
+    case escape:
+    case ctrl('U'):
       return Action::erase_line;
-    case 8:
+    case backspace:
       return Action::backspace;
-    case 18:
+    case ctrl('R'):
       return Action::toggle_insert;
-    case 29:
+    case cursor_left:
       return Action::left;
-    case 28:
+    case cursor_right:
       return Action::right;
-    case 11:
+    case ctrl('K'):
       return Action::home;
-    case 14:
+    case ctrl('N'):
       return Action::end;
-    case 2:
+    case ctrl('B'):
       return Action::word_left;
-    case 6:
+    case ctrl('F'):
       return Action::word_right;
-    case 5:
+    case ctrl('E'):
       return Action::erase_to_end;
-    case 9:
+    case tab:
       return Action::tab;
-    case 20:
+    case ctrl('T'):
       return Action::toggle_key_line;
-    case 3:
+    case ctrl('C'):
       return Action::interrupt;
-    case 10:
+    case line_feed:
       return Action::nothing;
-    case 7:
-    case 12:
-    case 30:
-    case 31:
+    case bell:
+    case form_feed:
+    case cursor_up:
+    case cursor_down:
       return Action::beep;
     default:
       return Action::type;

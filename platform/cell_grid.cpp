@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/control_codes.h"
+
 namespace vortano::platform {
 
 CellGrid::CellGrid(int columns, int rows)
@@ -29,7 +31,7 @@ void CellGrid::scroll_up(int top, int bottom, std::uint8_t attribute) {
   auto first = cells_.begin() + static_cast<std::ptrdiff_t>(index(top, 1));
   auto last = cells_.begin() + static_cast<std::ptrdiff_t>(index(bottom, 1)) + width;
   std::copy(first + width, last, first);
-  std::fill(last - width, last, Cell{32, attribute});
+  std::fill(last - width, last, Cell{space, attribute});
 }
 
 void CellGrid::blank(int top, int bottom, std::uint8_t attribute) {
@@ -41,7 +43,7 @@ void CellGrid::blank(int top, int bottom, std::uint8_t attribute) {
   const auto width = static_cast<std::ptrdiff_t>(columns_);
   const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(index(top, 1));
   const auto last = cells_.begin() + static_cast<std::ptrdiff_t>(index(bottom, 1)) + width;
-  std::fill(first, first + width, Cell{32, attribute});
+  std::fill(first, first + width, Cell{space, attribute});
   for (auto row = first + width; row != last; row += width) std::copy(first, first + width, row);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/control_codes.h"
 #include "platform/memory_display.h"
 #include "platform/posix_os.h"
 #include "platform/signals.h"
@@ -31,7 +32,6 @@ std::string_view environment(const char* name) {
 // The terminal's Backspace, as its settings give it; read before raw mode,
 // which leaves it as it is anyway.
 std::uint8_t erase_character(int fd) {
-  constexpr std::uint8_t delete_character = 127;
   termios settings{};
   if (tcgetattr(fd, &settings) != 0) return delete_character;
   const cc_t erase = settings.c_cc[VERASE];

@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "platform/code_page_437.h"
+#include "platform/control_codes.h"
 
 namespace vortano::platform {
 
 namespace {
 
-constexpr char escape = '\x1b';
 // No key sequence is longer; a longer run of parameter bytes is dropped so
 // that the buffer stays small.
 constexpr std::size_t longest_sequence = 32;
@@ -267,7 +267,7 @@ Key ss3_key(std::string_view parameter_text, std::uint8_t final_byte) {
   const Modifiers modifiers =
       modifiers_of(parameters.count == 0 ? 1 : parameters.get(parameters.count - 1, 1));
   if (auto key = letter_key(final_byte, modifiers, Modifiers{.ctrl = true})) return *key;
-  if (final_byte == 'M') return Key::of_character(13);  // keypad Enter
+  if (final_byte == 'M') return Key::of_character(carriage_return);  // keypad Enter
   if (final_byte == 'X') return Key::of_character('=');
   // The application keypad: "j" to "y" are * + , - . / and 0 to 9.
   static constexpr std::string_view keypad = "*+,-./0123456789";
@@ -324,7 +324,9 @@ Utf8 decode_utf8(std::string_view bytes, bool complete) {
 KeyDecoder::KeyDecoder(std::uint8_t erase_character, std::vector<KeyString> key_strings)
     : erase_character_(erase_character) {
   for (KeyString& s : key_strings) {
-    if (s.bytes.size() >= 2 && s.bytes[0] == escape) key_strings_.push_back(std::move(s));
+    if (s.bytes.size() >= 2 && static_cast<std::uint8_t>(s.bytes[0]) == escape) {
+      key_strings_.push_back(std::move(s));
+    }
   }
 }
 
@@ -428,8 +430,9 @@ KeyDecoder::Decoded KeyDecoder::decode(std::string_view bytes, bool complete) co
     if (auto matched = match_key_string(bytes, complete)) return *matched;
     return decode_escape(bytes, complete);
   }
-  if (first == erase_character_) return Decoded{Outcome::key, 1, Key::of_character(8)};
-  if (first == 0) return Decoded{Outcome::key, 1, Key::of(KeyId::ctrl_2)};  // Ctrl+2 sends NUL
+  if (first == erase_character_) return Decoded{Outcome::key, 1, Key::of_character(backspace)};
+  // Ctrl+2 sends NUL.
+  if (first == null_character) return Decoded{Outcome::key, 1, Key::of(KeyId::ctrl_2)};
   if (first < 0x80) return Decoded{Outcome::key, 1, Key::of_character(first)};
   const Utf8 utf8 = decode_utf8(bytes, complete);
   if (utf8.incomplete) return incomplete();
@@ -533,7 +536,7 @@ KeyDecoder::Decoded KeyDecoder::decode_alt_sequence(std::string_view bytes, bool
 KeyDecoder::Decoded KeyDecoder::decode_alt_key(std::string_view bytes, bool complete) const {
   const std::uint8_t second = byte_at(bytes, 1);
   // Ctrl+C after Esc stays the break key.
-  if (second == 3) return escape_key();
+  if (second == ctrl('C')) return escape_key();
   if (second == erase_character_) return Decoded{Outcome::key, 2, other_key()};  // Alt+Backspace
   if (second >= 0x80) {
     const Utf8 utf8 = decode_utf8(bytes.substr(1), complete);

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/control_codes.h"
 #include "platform/keyboard.h"
 
 namespace vortano::platform {
@@ -29,7 +30,8 @@ class KeyDecoder {
   // The erase character is the terminal's Backspace. Key strings that begin
   // with Esc are recognised before the built-in sequences; others are
   // ignored, since they would hide a typed character.
-  explicit KeyDecoder(std::uint8_t erase_character = 127, std::vector<KeyString> key_strings = {});
+  explicit KeyDecoder(std::uint8_t erase_character = delete_character,
+                      std::vector<KeyString> key_strings = {});
 
   void feed(std::string_view bytes);
   // The next whole keystroke; nothing while the buffered bytes do not yet
@@ -57,7 +59,9 @@ class KeyDecoder {
   };
 
   static constexpr Decoded incomplete() { return Decoded{Outcome::incomplete, 0, {}}; }
-  static constexpr Decoded escape_key() { return Decoded{Outcome::key, 1, Key::of_character(27)}; }
+  static constexpr Decoded escape_key() {
+    return Decoded{Outcome::key, 1, Key::of_character(escape)};
+  }
 
   Decoded decode(std::string_view bytes, bool complete) const;
   // What follows an Esc, one function for each family of sequences.

@@ -8,14 +8,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/control_codes.h"
 #include "platform/input_wait.h"
 
 namespace vortano::platform {
 
 namespace {
 
-constexpr std::uint8_t carriage_return = 13;
-constexpr std::uint8_t line_feed = 10;
 constexpr std::chrono::milliseconds busy_input_update{100};
 
 }  // namespace
@@ -24,7 +23,7 @@ constexpr std::chrono::milliseconds busy_input_update{100};
 void StreamKeyboard::skip_dropped_bytes() {
   while (begin_ < end_) {
     const auto b = static_cast<std::uint8_t>(buffer_[begin_]);
-    if (b == 0) {
+    if (b == null_character) {
       ++begin_;
     } else if (b == line_feed && after_carriage_return_) {
       ++begin_;

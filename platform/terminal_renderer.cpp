@@ -6,33 +6,23 @@
 #include <cstdlib>
 
 #include "platform/code_page_437.h"
+#include "platform/control_codes.h"
 
 namespace vortano::platform {
 
 namespace {
 
-constexpr std::uint8_t blank = 32;
-
-// Bytes whose glyph is empty: only their background shows.
-bool is_blank_glyph(std::uint8_t character) {
-  return character == 0 || character == blank || character == 255;
-}
-
-int foreground_of(std::uint8_t attribute) {
-  return attribute & 0x0F;
-}
-int background_of(std::uint8_t attribute) {
-  return (attribute >> 4) & 0x07;
-}
-bool blink_of(std::uint8_t attribute) {
-  return (attribute & 0x80) != 0;
+// What an erase leaves on a terminal whose erasing fills with the current
+// background.
+Cell erased_in(int background) {
+  return Cell{space, make_attribute(0, background, false)};
 }
 
 // Two cells that look the same on the terminal: 0 and 32 share their glyph,
 // and a blank shows nothing of its foreground or blink.
 Cell look_of(Cell cell) {
-  if (cell.character == 0) cell.character = blank;
-  if (is_blank_glyph(cell.character)) cell.attribute &= 0x70;
+  if (cell.character == null_character) cell.character = space;
+  if (is_blank(cell.character)) cell.attribute = erased_in(background_of(cell.attribute)).attribute;
   return cell;
 }
 
@@ -200,8 +190,8 @@ bool TerminalRenderer::needs_drawing(int row, int column) const {
 
 bool TerminalRenderer::pen_suits(const Cell& cell) const {
   if (!pen_known_ || pen_.background != background_of(cell.attribute)) return false;
-  return is_blank_glyph(cell.character) || (pen_.foreground == foreground_of(cell.attribute) &&
-                                            pen_.blink == blink_of(cell.attribute));
+  return is_blank(cell.character) ||
+         (pen_.foreground == foreground_of(cell.attribute) && pen_.blink == blinks(cell.attribute));
 }
 
 void TerminalRenderer::render(std::string& out) {
@@ -230,7 +220,7 @@ void TerminalRenderer::clear_terminal(std::string& out) {
   // The normal screen, never the alternate one: what the program leaves
   // stays visible after it ends.
   if (traits_.back_colour_erase) {
-    const Cell cleared{blank, 0x07};
+    const Cell cleared = erased_in(0);
     set_pen(cleared, out);
     out += "\x1b[2J";
     shown_.assign(shown_.size(), ShownCell{cleared, true});
@@ -292,7 +282,7 @@ void TerminalRenderer::align_rows(int top, int bottom, std::string& out) {
     for (int row = std::max(top, top - shift); row <= std::min(bottom, bottom - shift); ++row) {
       for (int column = 1; column <= columns; ++column) {
         const Cell model = look_of(model_.at(row, column));
-        if (model.character == blank) continue;
+        if (is_blank(model.character)) continue;
         const ShownCell& shown = shown_[index(row + shift, column)];
         if (shown.known && look_of(shown.cell) == model) ++count;
       }
@@ -340,7 +330,7 @@ void TerminalRenderer::shift_rows(int top, int bottom, int shift, std::string& o
   const auto moved = width * static_cast<std::ptrdiff_t>(count);
   ShownCell fill;
   if (traits_.back_colour_erase && pen_known_ && pen_.background >= 0) {
-    fill = ShownCell{Cell{blank, static_cast<std::uint8_t>(pen_.background << 4)}, true};
+    fill = ShownCell{erased_in(pen_.background), true};
   }
   if (shift > 0) {
     std::copy(first + moved, last, first);
@@ -391,8 +381,7 @@ std::size_t TerminalRenderer::erasable_tail() const {
   }
   const auto erasable = [this](int row, int column, int background) {
     const Cell& cell = model_.at(row, column);
-    return written_[index(row, column)] && (cell.character == 0 || cell.character == blank) &&
-           background_of(cell.attribute) == background;
+    return written_[index(row, column)] && look_of(cell) == erased_in(background);
   };
   const int background = background_of(model_.at(terminal_rows_, terminal_columns_).attribute);
   for (int row = terminal_rows_; row >= 1; --row) {
@@ -418,7 +407,7 @@ bool TerminalRenderer::erase_below_pays(int row, int column) const {
 }
 
 void TerminalRenderer::erase_below(int row, int column, std::string& out) {
-  const Cell erased{blank, static_cast<std::uint8_t>(model_.at(row, column).attribute & 0x70)};
+  const Cell erased = erased_in(background_of(model_.at(row, column).attribute));
   go_to(row, column, out);
   set_pen(erased, out);
   out += "\x1b[J";
@@ -436,17 +425,14 @@ bool TerminalRenderer::erase_to_end_pays(int row, int column, int last_column) c
   int to_draw = 0;
   for (int x = column; x <= last_column; ++x) {
     const Cell& cell = model_.at(row, x);
-    if (!written_[index(row, x)] || (cell.character != 0 && cell.character != blank) ||
-        background_of(cell.attribute) != background) {
-      return false;
-    }
+    if (!written_[index(row, x)] || look_of(cell) != erased_in(background)) return false;
     if (!shows_model(row, x)) ++to_draw;
   }
   return to_draw >= 3;
 }
 
 void TerminalRenderer::erase_to_end(int row, int column, int last_column, std::string& out) {
-  const Cell erased{blank, static_cast<std::uint8_t>(model_.at(row, column).attribute & 0x70)};
+  const Cell erased = erased_in(background_of(model_.at(row, column).attribute));
   go_to(row, column, out);
   set_pen(erased, out);
   out += "\x1b[K";
@@ -489,8 +475,8 @@ void TerminalRenderer::draw_cell(int row, int column, std::string& out) {
 void TerminalRenderer::set_pen(const Cell& cell, std::string& out) {
   const int foreground = foreground_of(cell.attribute);
   const int background = background_of(cell.attribute);
-  const bool blink = blink_of(cell.attribute);
-  const bool blank_glyph = is_blank_glyph(cell.character);
+  const bool blink = blinks(cell.attribute);
+  const bool blank_glyph = is_blank(cell.character);
 
   std::string parameters;
   const auto add = [&parameters](std::string_view parameter) {
@@ -603,8 +589,7 @@ int TerminalRenderer::lowest_row_in_use() const {
     if (placed_ && cursor_row_ == row) return row;
     for (int column = 1; column <= columns; ++column) {
       const Cell& cell = model_.at(row, column);
-      const bool blank = cell.character == ' ' || cell.character == 0 || cell.character == 255;
-      if (written_[index(row, column)] && !blank) return row;
+      if (written_[index(row, column)] && !is_blank(cell.character)) return row;
     }
   }
   return 0;

@@ -16,6 +16,26 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
+constexpr std::uint8_t make_attribute(int foreground, int background, bool blink) {
+  return static_cast<std::uint8_t>((foreground & 0x0F) | (background & 0x07) << 4 |
+                                   (blink ? 0x80 : 0));
+}
+constexpr int foreground_of(std::uint8_t attribute) {
+  return attribute & 0x0F;
+}
+constexpr int background_of(std::uint8_t attribute) {
+  return (attribute >> 4) & 0x07;
+}
+constexpr bool blinks(std::uint8_t attribute) {
+  return (attribute & 0x80) != 0;
+}
+
+// A character whose glyph is empty, so that only the cell's background
+// shows: NUL, the space and the no-break space 255.
+constexpr bool is_blank(std::uint8_t character) {
+  return character == 0 || character == 32 || character == 255;
+}
+
 enum class CursorShape : std::uint8_t {
   hidden,
   underline,   // the bottom scan line of the cell

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/control_codes.h"
 #include "platform/memory_display.h"
 #include "platform/posix_os.h"
 #include "platform/stream_keyboard.h"
@@ -23,8 +24,6 @@
 namespace vortano::platform {
 
 namespace {
-
-constexpr std::uint8_t delete_character = 127;
 
 std::string_view environment(const char* name) {
   const char* value = std::getenv(name);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "platform/control_codes.h"
 #include "platform/memory_display.h"
 #include "platform/memory_keyboard.h"
 #include "platform/memory_os.h"
@@ -25,7 +26,7 @@ inline Key key(KeyId id, std::uint8_t number = 0) {
   return Key::of(id, number);
 }
 inline Key ctrl(char letter) {
-  return Key::of_character(static_cast<std::uint8_t>(letter & 0x1F));
+  return Key::of_character(platform::ctrl(letter));
 }
 
 // One step of a script: characters typed, a key pressed, or the moment at

@@ -59,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedNumber{"1E-46", Bits{0.0f}}, TypedNumber{"1E39", overflow},
                       TypedNumber{"3.5E38", overflow}, TypedNumber{"-1E39", overflow},
                       TypedNumber{"1E400", overflow}, TypedNumber{"3.4028236E38", overflow},
+                      // Every digit of the exponent counts, up to 1,000,000.
+                      TypedNumber{"1E100", overflow}, TypedNumber{"1E-100", Bits{0.0f}},
                       // Exponents of any length.
                       TypedNumber{"1E99999999999999999999999", overflow},
                       TypedNumber{"1E-99999999999999999999999", Bits{0.0f}},

@@ -60,6 +60,8 @@ const Recorded xterm_keys[] = {
     {"\x1b[1;2D", id(KeyId::left)},       // Shift alone changes nothing
     {"\x1b[1;3D", id(KeyId::other)},      // Alt
     {"\x1b[1;7C", id(KeyId::other)},      // Ctrl+Alt
+    {"\x1b[1;9D", id(KeyId::other)},      // Meta, which counts as Alt
+    {"\x1b[1;13C", id(KeyId::other)},     // Ctrl+Meta
     {"\x1b[H", id(KeyId::home)},
     {"\x1bOH", id(KeyId::home)},
     {"\x1b[F", id(KeyId::end)},
@@ -93,6 +95,7 @@ const Recorded xterm_keys[] = {
     {"\x1b[15;5~", id(KeyId::ctrl_function, 5)},
     {"\x1b[24;2~", id(KeyId::shift_function, 12)},
     {"\x1b[24;7~", id(KeyId::alt_function, 12)},  // Ctrl+Alt: Alt wins
+    {"\x1b[1;9P", id(KeyId::alt_function, 1)},    // Meta
     {"\x1b[11~", fn(1)},                          // the VT220 form of F1
     {"\x1b[Z", id(KeyId::shift_tab)},
     {"\x1b[E", id(KeyId::other)},  // keypad 5
@@ -100,6 +103,7 @@ const Recorded xterm_keys[] = {
     {"\x1b[G", id(KeyId::other)},
     {"\x1bOM", ch(13)},  // keypad Enter and + in the application keypad
     {"\x1bOk", ch('+')},
+    {"\x1bOX", ch('=')},
     {"\x1bOr", ch('2')},
 };
 
