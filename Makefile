@@ -25,18 +25,50 @@ endif
 # The project's own builds: warnings are errors.
 CONFIGURE = cmake -S . -DVORTANO_WERROR=ON
 
-.PHONY: all program run test unit reference soft sanitize fuzz bench test-cross install uninstall \
-  package builds web serve-web test-web bench-web format clean
+.PHONY: all program run test unit reference tests-built soft sanitize fuzz bench test-cross install \
+  uninstall package builds web serve-web test-web bench-web format clean deps
 
 all: program
 
+# What the goals of one make command need installed, installed by one
+# tools/install-deps before anything is built, so that the goals can be made
+# side by side (make -j). Each build directory is configured and built by
+# one target; the targets that use it come after that one.
+needs_all = run
+needs_program = run
+needs_run = run
+needs_install = run
+needs_test = test fuzz
+needs_unit = test
+needs_tests-built = test
+needs_soft = test
+needs_sanitize = test
+needs_reference = reference
+needs_fuzz = fuzz
+needs_bench = bench
+needs_test-cross = cross
+needs_package = package $(if $(PACKAGE_CROSS_ARCHS),cross)
+needs_builds = test fuzz
+needs_web = web
+needs_serve-web = web
+needs_test-web = web
+needs_bench-web = web
+needs_of = $(or $(needs_$(1)),$(if $(filter cross-%,$(1)),cross),$(if $(filter package-%,$(1)),package \
+  $(if $(package_toolchain_$(1:package-%=%)),cross)))
+NEEDS = $(sort $(foreach goal,$(or $(MAKECMDGOALS),all),$(call needs_of,$(goal))))
+
+deps:
+	@$(if $(strip $(NEEDS)),tools/install-deps $(NEEDS),:)
+
 # A build directory is configured once, for the program alone; one that
-# exists already (made by `make test`, say) is used as it is configured.
-$(BUILD)/CMakeCache.txt:
-	@tools/install-deps run
+# exists already (made by `make test`, say) is used as it is configured,
+# and nothing is installed for it. When the same command also builds the
+# tests in it, the program is built after them, in their configuration.
+$(BUILD)/CMakeCache.txt: $(if $(wildcard $(BUILD)/CMakeCache.txt),,deps)
 	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 
-program: $(BUILD)/CMakeCache.txt
+TESTS_IN_BUILD := $(filter test unit tests-built reference soft test-cross cross-%,$(MAKECMDGOALS))
+program: $(if $(TESTS_IN_BUILD),tests-built,$(BUILD)/CMakeCache.txt)
 	@cmake --build $(BUILD) -j $(JOBS) --target vortano
 
 run: program
@@ -48,30 +80,28 @@ run: program
 # with clang.
 test: unit $(if $(HOST_HAS_X87),soft) sanitize fuzz
 
-unit:
-	@tools/install-deps test
-	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+unit: tests-built
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The build the others' arithmetic and sessions are compared with: this
-# machine's own, with its tests' programs.
-reference:
-	@tools/install-deps reference
+# machine's own, with its tests' programs. It configures $(BUILD) with the
+# tests; tests-built builds the rest of them.
+reference: deps
 	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target vortano float_probe
+
+tests-built: reference
+	@cmake --build $(BUILD) -j $(JOBS)
 
 # The software arithmetic on x86-64: every test, and its steps and sessions
 # compared with those of the x87 build.
 soft: reference
-	@tools/install-deps test
 	@$(CONFIGURE) -B build-soft -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
 	  -DVORTANO_ARITHMETIC=soft -DVORTANO_REFERENCE_BUILD=$(abspath $(BUILD)) >/dev/null
 	@cmake --build build-soft -j $(JOBS)
 	@ctest --test-dir build-soft --output-on-failure -j $(JOBS)
 
-sanitize:
-	@tools/install-deps test
+sanitize: deps
 	@$(CONFIGURE) -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVORTANO_SANITIZE=ON >/dev/null
 	@cmake --build build-sanitize -j $(JOBS) --target unit_tests
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -85,16 +115,14 @@ ifneq ($(HOST_HAS_X87),)
 endif
 
 FUZZ_SECONDS ?= 10
-fuzz:
-	@tools/install-deps fuzz
+fuzz: deps
 	@$(CONFIGURE) -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORTANO_FUZZ=ON -DBUILD_TESTING=OFF \
 	  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	@tools/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
 # On x86-64 with the software arithmetic's batch figure beside the x87 unit's.
-bench:
-	@tools/install-deps bench
+bench: deps
 	@$(CONFIGURE) -B build-bench -DCMAKE_BUILD_TYPE=Release -DVORTANO_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 ifneq ($(HOST_HAS_X87),)
@@ -117,7 +145,6 @@ test-cross: $(addprefix cross-,$(CROSS_TARGETS))
 
 .PHONY: $(addprefix cross-,$(CROSS_TARGETS))
 $(addprefix cross-,$(CROSS_TARGETS)): cross-%: reference
-	@tools/install-deps cross
 	@$(CONFIGURE) -B build-$* -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$(toolchain_$*).cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DVORTANO_REFERENCE_BUILD=$(abspath $(BUILD)) \
 	  >/dev/null
@@ -156,8 +183,7 @@ PACKAGE_TARGETS := $(addprefix package-,$(PACKAGE_ARCH) $(PACKAGE_CROSS_ARCHS))
 .PHONY: $(PACKAGE_TARGETS)
 package: $(PACKAGE_TARGETS)
 
-$(PACKAGE_TARGETS): package-%:
-	@tools/install-deps package $(if $(package_toolchain_$*),cross)
+$(PACKAGE_TARGETS): package-%: deps
 	@$(CONFIGURE) -B $(call package_dir,$*) --no-warn-unused-cli -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
 	  $(if $(package_toolchain_$*),-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$(package_toolchain_$*).cmake) \
 	  -DCMAKE_CXX_FLAGS="$$($(call DEB_FLAGS,$*) CXXFLAGS) $$($(call DEB_FLAGS,$*) CPPFLAGS)" \
@@ -172,8 +198,7 @@ $(PACKAGE_TARGETS): package-%:
 
 # Every build type with GCC and with Clang, tests included, warnings as
 # errors (a few minutes).
-builds:
-	@tools/install-deps test fuzz
+builds: deps
 	@tools/check-builds $(JOBS)
 
 # The program as WebAssembly in a web page, $(BUILD_WEB)/site: the libraries
@@ -182,8 +207,7 @@ builds:
 # packages.
 BUILD_WEB ?= build-web
 WEB_PORT ?= 8000
-web:
-	@tools/install-deps web
+web: deps
 	@tools/build-wasm-deps $(BUILD_WEB)/deps
 	@$(CONFIGURE) -B $(BUILD_WEB)/program --no-warn-unused-cli \
 	  --toolchain cmake/toolchains/wasm32-wasi.cmake \
