@@ -172,22 +172,40 @@ class EndingSignals(TerminalTestCase):
                signal.SIGPROF, signal.SIGSYS, signal.SIGRTMIN, signal.SIGRTMAX]
 
     def test_each_ending_signal(self):
+        # Each while an entry is edited (raw, the block cursor of insert
+        # mode) and while the return prompt waits (raw, the cursor hidden).
         for number in self.SIGNALS:
-            with self.subTest(signal=signal.Signals(number).name if number in
-                              signal.Signals._value2member_map_ else number):
-                # No core files in the test's directory.
-                t = self.start(preface="ulimit -c 0")
-                t.wait_row(6, LENGTH_PROMPT)
-                t.type("12")
-                t.press("Insert")
-                t.wait_cursor_style(CURSOR_BLINKING_BLOCK)
-                os.kill(t.pid(), number)
-                cells = self.assert_ended(t, status=128 + number)
-                # The shell's prompt on a fresh line below the program's.
-                row, column, _ = t.cursor()
-                self.assertEqual(column, len("$ ") + 1)
-                self.assertGreater(row, 6)
-                self.assertEqual(t.row_text(6, cells), LENGTH_LABEL + "? 12")
+            for at_return_prompt in (False, True):
+                name = signal.Signals(number).name if number in \
+                    signal.Signals._value2member_map_ else number
+                with self.subTest(signal=name, at_return_prompt=at_return_prompt):
+                    self.check_ending_signal(number, at_return_prompt)
+
+    def check_ending_signal(self, number, at_return_prompt):
+        # No core files in the test's directory.
+        t = self.start(preface="ulimit -c 0")
+        t.wait_row(6, LENGTH_PROMPT)
+        t.type("12")
+        if at_return_prompt:
+            t.press("Ctrl+C")
+            t.wait_row(7, RETURN_PROMPT)
+            t.wait_blocked_outside("nanosleep")
+            self.assertFalse(t.cursor()[2], "cursor shown at the return prompt")
+            entry_row = LENGTH_LABEL + "? 12" + BREAK_MARK
+        else:
+            t.press("Insert")
+            t.wait_cursor_style(CURSOR_BLINKING_BLOCK)
+            entry_row = LENGTH_LABEL + "? 12"
+        settings = t.settings_now()
+        for flag in ("-icanon", "-echo", "-isig"):
+            self.assertRegex(settings, rf"(?<![\w-]){flag}(?![\w])", "the terminal raw")
+        os.kill(t.pid(), number)
+        cells = self.assert_ended(t, status=128 + number)
+        # The shell's prompt on a fresh line below the program's.
+        row, column, _ = t.cursor()
+        self.assertEqual(column, len(SHELL_PROMPT) + 1)
+        self.assertGreater(row, 7 if at_return_prompt else 6)
+        self.assertEqual(t.row_text(6, cells), entry_row)
 
     def test_signal_ignored_by_the_parent_stays_ignored(self):
         t = self.start(preface="trap '' USR1")

@@ -177,13 +177,14 @@ class MakeRun(TerminalTestCase):
         self.assertEqual(os.stat(generated).st_mtime_ns, generated_at, "make run configured again")
 
 
-def main():
-    """Runs the tests of the module started as the program; 77 without tmux."""
+def main(program=BINARY, variable="VORTANO_BINARY"):
+    """Runs the tests of the module started as the program, which drive the
+    program named by the environment's variable; 77 without tmux."""
     if not tmux_available():
         print("SKIP: tmux is not installed")
         sys.exit(77)
-    if not os.access(BINARY, os.X_OK):
-        print("VORTANO_BINARY does not name the program")
+    if not os.access(program, os.X_OK):
+        print(f"{variable} does not name the program")
         sys.exit(2)
     unittest.main(module="__main__", verbosity=2)
 

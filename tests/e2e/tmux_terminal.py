@@ -174,19 +174,16 @@ class TmuxTerminal(Driver):
 
     # The screen.
 
+    def capture_lines(self):
+        """The pane's rows as tmux gives them, with the escape sequences of
+        their attributes."""
+        return self._tmux("capture-pane", "-p", "-e", "-N").stdout.rstrip("\n").split("\n")
+
     def capture(self):
-        out = self._tmux("capture-pane", "-p", "-e", "-N").stdout
-        cells = parse_capture(out.rstrip("\n"), self.columns)
+        cells = parse_capture("\n".join(self.capture_lines()), self.columns)
         while len(cells) < self.rows:
             cells.append([Cell() for _ in range(self.columns)])
         return cells[:self.rows]
-
-    def text(self, cells=None):
-        cells = cells or self.capture()
-        return ["".join(c.char for c in row).rstrip() for row in cells]
-
-    def row_text(self, row, cells=None):
-        return self.text(cells)[row - 1]
 
     def cursor(self):
         """(row, column, visible), counted from 1."""
@@ -239,6 +236,12 @@ class TmuxTerminal(Driver):
             time.sleep(0.02)
         if self.ended():
             raise AssertionError("the program ended; screen:\n" + "\n".join(self.text()))
+
+    def settings_now(self):
+        """The pane's terminal settings (`stty -a`) as they stand."""
+        tty = self._tmux("display", "-p", "#{pane_tty}").stdout.strip()
+        return subprocess.run(["stty", "-a", "-F", tty], check=True, capture_output=True,
+                              text=True).stdout
 
     def settings_before(self):
         """The terminal's settings (`stty -g`) as the program found them."""
