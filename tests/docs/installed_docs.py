@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The installed documentation as a reader gets it: every relative link and
-picture of an installed Markdown file points at a file installed beside it.
+picture of an installed Markdown file points at a file installed beside it,
+and every link to a section at a heading of that file.
 
 usage: installed_docs.py install BUILD_DIR   (cmake --install into a
                                               temporary prefix, then check)
@@ -17,6 +18,17 @@ LINK = re.compile(r"!?\[[^\]]*\]\(([^)\s]+)\)")
 FENCE = re.compile(r"^```.*?^```", re.M | re.S)
 
 
+def prose(path):
+    with open(path, encoding="utf-8") as f:
+        return FENCE.sub("", f.read())
+
+
+def anchors(text):
+    """The anchors of a Markdown file's headings, as GitHub makes them."""
+    return {re.sub(r"[^\w\- ]", "", heading.strip().lower()).replace(" ", "-")
+            for heading in re.findall(r"^#+ (.*)$", text, re.M)}
+
+
 def broken_links(doc_dir):
     """(file, target) for each relative link that leads nowhere."""
     broken = []
@@ -25,13 +37,14 @@ def broken_links(doc_dir):
             if not name.endswith(".md"):
                 continue
             path = os.path.join(folder, name)
-            with open(path, encoding="utf-8") as f:
-                text = FENCE.sub("", f.read())
+            text = prose(path)
             for target in LINK.findall(text):
-                if re.match(r"[a-z]+:", target) or target.startswith("#"):
+                if re.match(r"[a-z]+:", target):
                     continue
-                file_part = target.split("#", 1)[0]
-                if not os.path.isfile(os.path.normpath(os.path.join(folder, file_part))):
+                file_part, _, section = target.partition("#")
+                linked = os.path.normpath(os.path.join(folder, file_part)) if file_part else path
+                if not os.path.isfile(linked) or \
+                        (section and linked.endswith(".md") and section not in anchors(prose(linked))):
                     broken.append((os.path.relpath(path, doc_dir), target))
     return broken
 
@@ -42,7 +55,7 @@ def check(doc_dir):
         return 1
     broken = broken_links(doc_dir)
     for path, target in broken:
-        print(f"{path}: {target} is not installed")
+        print(f"{path}: {target} is not installed, or has no such section")
     return 1 if broken else 0
 
 
