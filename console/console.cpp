@@ -420,21 +420,28 @@ void Console::write_system_output(std::string_view bytes) {
 void Console::update_display() {
   display_.update();
   flush_output();
+  last_display_update_ = last_flush_;
 }
 
-// Keys typed ahead never make the program wait, and standard output waits
-// with them; an input that never blocks still gets it out every so often.
-// The clock is read only every few keys: each key comes through here.
+// Keys typed ahead never make the program wait, and the screen and standard
+// output wait with them: drawn for every key, a paste would take as long as
+// drawing each of its keys. An input that never blocks still gets them
+// brought up to date every so often. The clock is read only every few keys:
+// each key comes through here.
 void Console::update_screen() {
-  display_.update();
-  if (++updates_since_flush_ < updates_between_clock_reads) return;
-  updates_since_flush_ = 0;
-  if (std::chrono::steady_clock::now() - last_flush_ >= longest_output_delay) flush_output();
+  if (++updates_since_clock_read_ < updates_between_clock_reads) return;
+  updates_since_clock_read_ = 0;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_display_update_ >= longest_display_delay) {
+    display_.update();
+    last_display_update_ = now;
+  }
+  if (now - last_flush_ >= longest_output_delay) flush_output();
 }
 
 void Console::flush_output() {
   os_.flush_stdout();
-  updates_since_flush_ = 0;
+  updates_since_clock_read_ = 0;
   last_flush_ = std::chrono::steady_clock::now();
 }
 

@@ -62,9 +62,11 @@ class Console {
   // Brings the display and standard output up to date; done before the
   // program blocks for input and before it ends.
   void update_display();
-  // The display, for a key already typed: the program does not block, and
-  // standard output stays buffered, for at most longest_output_delay.
+  // For a key already typed: the program does not block, and takes every
+  // key typed ahead before it shows them. The display waits for at most
+  // longest_display_delay, standard output for longest_output_delay.
   void update_screen();
+  static constexpr std::chrono::milliseconds longest_display_delay{50};
   static constexpr std::chrono::milliseconds longest_output_delay{100};
 
   const ConsoleState& state() const { return state_; }
@@ -92,7 +94,8 @@ class Console {
   bool output_redirected_ = false;
   bool editing_echo_ = false;
   bool key_line_shown_ = false;
-  int updates_since_flush_ = 0;
+  int updates_since_clock_read_ = 0;
+  std::chrono::steady_clock::time_point last_display_update_{};
   std::chrono::steady_clock::time_point last_flush_{};
 };
 

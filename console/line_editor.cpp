@@ -191,8 +191,9 @@ std::string LineEditor::read_entry() {
 }
 
 // The cursor is visible only while a key is awaited, in the shape of the mode.
-// Standard output waits while keys are typed ahead, as a redirected input
-// always is: written before every key it would cost a write per line.
+// The screen and standard output wait while keys are typed ahead, as a
+// redirected input always is: brought up to date before every key, a paste
+// would cost a render per key, and standard output a write per line.
 std::optional<Key> LineEditor::wait_for_key(bool typed_ahead) {
   console_.set_cursor_shape(line_.insert_mode ? CursorShape::half_block : CursorShape::underline);
   if (typed_ahead) {

@@ -184,20 +184,21 @@ TEST_F(LineEditorTest, CursorShowsOnlyWhileAKeyIsAwaitedInTheShapeOfTheMode) {
                                                {CursorShape::underline, 1, 1}}));
   EXPECT_EQ(console.state().cursor_shape, CursorShape::hidden);
   EXPECT_EQ(display.cursor_shape(), CursorShape::hidden);
-  // The display is brought up to date before every wait.
-  for (std::size_t i = 1; i < keyboard.updates_before_wait.size(); ++i) {
-    EXPECT_GT(keyboard.updates_before_wait[i], keyboard.updates_before_wait[i - 1]);
-  }
 }
 
-// A redirected input is typed ahead all along: written before every key,
-// standard output would cost a write per line.
-TEST_F(LineEditorTest, StandardOutputIsWrittenOnlyWhenTheEditorWouldWait) {
+// Keys typed ahead (a paste, a redirected input) are all taken before the
+// display and standard output are brought up to date: drawn before every
+// key, a paste would cost a render per key, and standard output a write per
+// line. The echo of a key typed alone is shown before the next wait.
+TEST_F(LineEditorTest, DisplayAndOutputAreUpdatedOnlyWhenTheEditorWouldWait) {
   EXPECT_EQ(edit({"12", enter}), "12");
   EXPECT_EQ(os.flushes(), 0);
-  EXPECT_EQ(keyboard.updates_before_wait, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(keyboard.updates_before_wait, (std::vector<int>{0, 0, 0}));
   EXPECT_EQ(edit({pause, "3", "4", pause, enter}), "34");
   EXPECT_EQ(os.flushes(), 2);
+  EXPECT_EQ(keyboard.updates_before_wait, (std::vector<int>{0, 0, 0, 1, 1, 2}));
+  EXPECT_EQ(edit({"a", pause, "b", pause, "c", pause, enter}), "abc");
+  EXPECT_EQ(keyboard.updates_before_wait, (std::vector<int>{0, 0, 0, 1, 1, 2, 2, 3, 4, 5}));
 }
 
 TEST_F(LineEditorTest, DrawsFromTheOutputPositionInTheCurrentColours) {
