@@ -206,9 +206,11 @@ builds: deps
 # for wasm32-wasi with the software arithmetic, and the page with its npm
 # packages.
 BUILD_WEB ?= build-web
+WEB_HOST ?= 127.0.0.1
 WEB_PORT ?= 8000
 web: deps
 	@tools/build-wasm-deps $(BUILD_WEB)/deps
+	@tools/forget-moved-build-tree $(BUILD_WEB)/program
 	@$(CONFIGURE) -B $(BUILD_WEB)/program --no-warn-unused-cli \
 	  --toolchain cmake/toolchains/wasm32-wasi.cmake \
 	  -DVORTANO_WASM_DEPS=$(abspath $(BUILD_WEB))/deps -DCMAKE_BUILD_TYPE=MinSizeRel \
@@ -216,16 +218,19 @@ web: deps
 	@cmake --build $(BUILD_WEB)/program -j $(JOBS)
 	@tools/build-web-site $(BUILD_WEB) $(BUILD_WEB)/program/vortano.wasm
 
+# WEB_HOST=0.0.0.0 serves every network of the machine (a phone on the same
+# network opens http://THIS-MACHINE:$(WEB_PORT)/).
 serve-web: web
-	@echo "vortano: http://localhost:$(WEB_PORT)/ (Ctrl+C stops the server)"
-	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(BUILD_WEB)/site
+	@echo "vortano: http://$(if $(filter 0.0.0.0,$(WEB_HOST)),$$(hostname -I 2>/dev/null | cut -d' ' -f1 || echo localhost),$(WEB_HOST)):$(WEB_PORT)/ (Ctrl+C stops the server)"
+	@tools/serve-web $(BUILD_WEB)/site $(WEB_HOST) $(WEB_PORT)
 
 # The module under node's WASI on every golden input, then the page in
-# headless chromium.
+# headless chromium and in headless firefox-esr.
 test-web: web
 	@VORTANO_MODULE=$(BUILD_WEB)/site/vortano.wasm \
 	  python3 tests/e2e/golden_runs.py tests/web/run_wasi.mjs tests/e2e/golden
-	@VORTANO_WEB_BUILD=$(BUILD_WEB) python3 -B -m tests.web.test_browser
+	@VORTANO_WEB_BUILD=$(BUILD_WEB) VORTANO_BROWSER=chromium python3 -B -m tests.web.test_browser
+	@VORTANO_WEB_BUILD=$(BUILD_WEB) VORTANO_BROWSER=firefox python3 -B -m tests.web.test_browser
 
 # The module's size and the time from loading the page to the entry screen.
 bench-web: web

@@ -17,7 +17,8 @@ import time
 from tests.web.page import BUILD, ENTRY_MARK, Browser
 
 LOADS = 7
-SIZE_GOAL = 2 * 1024 * 1024
+SIZE_GOAL = 600_000
+COMPRESSED_GOAL = 220_000
 LOAD_GOAL_MS = 1000
 
 
@@ -54,8 +55,8 @@ def main():
 
     print("Web build")
     print("%-52s %12s  %-10s" % ("figure", "measured", "goal"))
-    row("module size (vortano.wasm)", f"{len(data) / 1024:.0f} KiB", "< 2 MiB", len(data) < SIZE_GOAL)
-    row("module size, gzip -9", f"{compressed / 1024:.0f} KiB", "", True)
+    row("module size (vortano.wasm)", f"{len(data):,} B", f"< {SIZE_GOAL:,}", len(data) < SIZE_GOAL)
+    row("module size, gzip -9", f"{compressed:,} B", f"< {COMPRESSED_GOAL:,}", compressed < COMPRESSED_GOAL)
     row(f"page load to entry screen, headless chromium ({LOADS} loads)",
         f"{median:.0f} ms", "< 1 s", median < LOAD_GOAL_MS)
     print(f"  fastest {min(times):.0f} ms, slowest {max(times):.0f} ms")

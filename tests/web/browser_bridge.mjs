@@ -1,14 +1,25 @@
-// Drives the page in Debian's chromium, headless, for the browser tests:
+// Drives the page in a headless browser, for the browser tests:
 // serves the site on a loopback port, and answers one JSON command per line
 // on standard input with one JSON line on standard output.
 //
 // usage: node browser_bridge.mjs SITE_DIR NPM_DIR
-// The browser is $VORTANO_CHROMIUM, or chromium on the PATH; puppeteer-core
-// comes from NPM_DIR (make web installs it there) and downloads nothing.
+// The browser is $VORTANO_BROWSER: chromium (the default; $VORTANO_CHROMIUM,
+// or chromium on the PATH), driven over the DevTools protocol, or firefox
+// (Debian's firefox-esr; $VORTANO_FIREFOX), driven over WebDriver BiDi.
+// puppeteer-core comes from NPM_DIR (make web installs it there) and
+// downloads nothing.
 //
 // Commands ({"op": ...}):
-//   open {query, mark: {row, text}}  load the page; `mark` is a row's text
-//                                    whose first appearance is timed
+//   open {query, mark: {row, text}, viewport}
+//                                    load the page in a new tab; `mark` is a
+//                                    row's text whose first appearance is
+//                                    timed; `viewport` is puppeteer's
+//                                    (width, height, deviceScaleFactor,
+//                                    isMobile, hasTouch)
+//   reload                           load the page again in the same tab
+//   server {running}                 stop or start the site's server
+//   tap {selector}                   tap an element on the touch screen
+//   geometry                         where the screen and the keys are
 //   type {text}                      type text on the keyboard
 //   press {key, modifiers}           press a key (puppeteer's key names)
 //   click {selector}                 click an element of the page
@@ -38,7 +49,7 @@ const CONTENT_TYPES = {
 
 // A plain static server: no headers beyond the content type, as any host
 // would serve the site.
-function serve(root) {
+function serve(root, port = 0) {
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = normalize(join(root, path === '/' ? 'index.html' : path));
@@ -49,16 +60,37 @@ function serve(root) {
     response.writeHead(200, { 'Content-Type': CONTENT_TYPES[extname(file)] ?? 'application/octet-stream' });
     response.end(readFileSync(file));
   });
-  return new Promise((ready) => server.listen(0, '127.0.0.1', () => ready(server)));
+  return new Promise((ready) => server.listen(port, '127.0.0.1', () => ready(server)));
 }
 
-function chromiumPath() {
-  if (process.env.VORTANO_CHROMIUM) return process.env.VORTANO_CHROMIUM;
+function browserPath(name, variable) {
+  if (process.env[variable]) return process.env[variable];
   try {
-    return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+    return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
   } catch {
-    throw new Error('no chromium on the PATH (tools/install-deps web installs it; VORTANO_CHROMIUM names another)');
+    throw new Error(`no ${name} on the PATH (tools/install-deps web installs it; ${variable} names another)`);
   }
+}
+
+const DESKTOP = { width: 900, height: 600 };
+
+async function launch(browserName, profile) {
+  if (browserName === 'firefox') {
+    return puppeteer.launch({
+      browser: 'firefox', executablePath: browserPath('firefox-esr', 'VORTANO_FIREFOX'), headless: true,
+      userDataDir: profile, defaultViewport: DESKTOP,
+      // No first-run pages, updates or telemetry; WebAssembly and its
+      // shared memory as the browser ships them.
+      extraPrefsFirefox: { 'browser.shell.checkDefaultBrowser': false, 'app.update.enabled': false,
+        'datareporting.policy.dataSubmissionEnabled': false, 'toolkit.telemetry.enabled': false },
+    });
+  }
+  const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    `--user-data-dir=${profile}`, `--window-size=${DESKTOP.width},${DESKTOP.height}`];
+  if (process.getuid?.() === 0) flags.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: browserPath('chromium', 'VORTANO_CHROMIUM'), headless: true,
+    args: flags, defaultViewport: DESKTOP });
 }
 
 // Runs in the page before its own scripts: once the page sets
@@ -131,19 +163,39 @@ function readScreen() {
   };
 }
 
-const server = await serve(siteDir);
-const url = `http://127.0.0.1:${server.address().port}/`;
-const profile = mkdtempSync(join(tmpdir(), 'vortano-chromium-'));
-const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync',
-  `--user-data-dir=${profile}`, '--window-size=900,600'];
-if (process.getuid?.() === 0) flags.push('--no-sandbox');
-const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args: flags, defaultViewport: { width: 900, height: 600 } });
+// Where the screen, the on-screen keys and the focus are, in CSS pixels of
+// the layout viewport.
+function readGeometry() {
+  const box = (element) => {
+    const r = element.getBoundingClientRect();
+    return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+  };
+  const shown = (element) => element.getClientRects().length > 0 && getComputedStyle(element).visibility !== 'hidden';
+  const hint = document.getElementById('hint');
+  return {
+    viewport: { width: document.documentElement.clientWidth, height: window.innerHeight },
+    scrollWidth: document.documentElement.scrollWidth,
+    screen: box(document.getElementById('screen')),
+    keys: [...document.querySelectorAll('#keys button')].filter(shown).map((button) => ({
+      name: button.getAttribute('aria-label') ?? button.textContent, ...box(button) })),
+    hint: hint.hidden ? null : hint.innerText.trim(),
+    focused: document.activeElement === window.vortanoTerminal.textarea,
+    blocking: document.documentElement.dataset.blocking,
+    isolated: window.crossOriginIsolated === true,
+  };
+}
+
+const browserName = process.env.VORTANO_BROWSER ?? 'chromium';
+let server = await serve(siteDir);
+const port = server.address().port;
+const url = `http://127.0.0.1:${port}/`;
+const profile = mkdtempSync(join(tmpdir(), `vortano-${browserName}-`));
+const browser = await launch(browserName, profile);
 let page = null;
 let pageErrors = [];
 
 // A new page for each load, so that nothing of one test's page stays.
-async function newPage(mark) {
+async function newPage(mark, viewport) {
   if (page !== null) await page.close();
   page = await browser.newPage();
   pageErrors = [];
@@ -151,22 +203,50 @@ async function newPage(mark) {
   page.on('console', (message) => {
     if (message.type() === 'error') pageErrors.push(message.text());
   });
+  await page.setViewport(viewport ?? DESKTOP);
   await page.evaluateOnNewDocument(probe, mark);
 }
 
+// The page has started the program (the first visit reloads once, when the
+// service worker has taken over).
+const started = () =>
+  page.waitForFunction(() => document.documentElement.dataset.blocking !== undefined, { timeout: 15000 });
+
 async function close() {
   await browser.close();
-  server.closeAllConnections();
-  server.close();
+  server?.closeAllConnections();
+  server?.close();
   rmSync(profile, { recursive: true, force: true });
 }
 
 const commands = {
-  async open({ query = '', mark = null }) {
-    await newPage(mark);
+  async open({ query = '', mark = null, viewport = null }) {
+    await newPage(mark, viewport);
     await page.goto(url + query, { waitUntil: 'load' });
-    await page.waitForFunction(() => window.vortanoTerminal !== undefined, { timeout: 10000 });
+    await started();
     return {};
+  },
+  async reload() {
+    await page.reload({ waitUntil: 'load' });
+    await started();
+    return {};
+  },
+  async server({ running }) {
+    if (!running && server !== null) {
+      server.closeAllConnections();
+      await new Promise((done) => server.close(done));
+      server = null;
+    } else if (running && server === null) {
+      server = await serve(siteDir, port);
+    }
+    return {};
+  },
+  async tap({ selector }) {
+    await page.tap(selector);
+    return {};
+  },
+  async geometry() {
+    return page.evaluate(readGeometry);
   },
   async type({ text }) {
     await page.keyboard.type(text);

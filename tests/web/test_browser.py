@@ -46,7 +46,7 @@ class PageTestCase(ProgramTestCase):
         self.assertTrue(page.wait_ended(), "the program did not end")
         self.assertTrue(page.cursor()[2], "cursor hidden after the end")
         page.wait_cursor_style(CURSOR_DEFAULT, timeout=1.0)
-        self.assertIn("Ricomincia", page.state()["status"])
+        self.assertIn("Invio per ricominciare", page.state()["status"])
         return page.capture()
 
     def wait_for_the_pause_to_pass(self, page):
@@ -115,6 +115,31 @@ class Ends(screen_tests.Ends, PageTestCase):
         t.click("#again")
         cells = t.wait_row(6, LENGTH_PROMPT)
         self.assert_screen(cells, entry_screen(), "entry screen after the button")
+
+
+class Suspending(PageTestCase):
+    """The way for a page that is not cross-origin isolated, in a browser
+    with JavaScript Promise Integration: the module's stack is suspended
+    while the page waits. The worked example, a new run, and the return
+    prompt's pause."""
+
+    query = "?blocking=suspend"
+
+    def test_worked_example_and_pause(self):
+        t = self.started()
+        self.enter(t, *WORKED_ENTRIES)
+        cells = t.wait_row(24, QUESTION + "?")
+        self.assert_screen(cells, results_screen("14.2", FIRST_FIGURES), "first results screen")
+        self.enter(t, "n")
+        self.assert_ended(t)
+        t.press("Enter")
+        t.wait_row(6, LENGTH_PROMPT)
+        self.enter(t, "3", "0", "14.2", "100", "1")
+        t.type("y")
+        t.wait_row(15, RETURN_PROMPT)
+        self.wait_for_the_pause_to_pass(t)
+        self.end_with_key(t, "z")
+        self.assert_ended(t)
 
 
 class Replaying(PageTestCase):

@@ -1,14 +1,15 @@
-// The page: the program's console as an 80 x 25 terminal widget, the program
-// run in it, and a new run once it has ended.
+// The page: the program's console as an 80 x 25 terminal widget sized to the
+// window, the keys a phone's keyboard lacks, the program run in it, and a new
+// run once it has ended.
 import { Terminal } from './xterm.js';
-import { KeyQueue, runProgram, suspendingAvailable } from './wasi_terminal.js';
+import { KeyQueue, runProgram, suspendingAvailable, workerAvailable } from './wasi_terminal.js';
+import { fitScreen } from './screen_fit.js';
+import { setLanguage, storedLanguage, texts } from './page_texts.js';
 
 const COLUMNS = 80;
 const ROWS = 25;
 const FONT = 'vortano-vga';
-const FONT_SIZE = 16;
 const ENTER = '\r';
-const CTRL_T = 0x14;
 
 // The 16 colours of the PC's text display, in the order of the terminal's
 // palette (black, red, green, yellow, blue, magenta, cyan, white, then the
@@ -31,15 +32,39 @@ const ENVIRONMENT = {
   VORTANO_TERMINAL: '1',
 };
 
+// The on-screen keys, by their names in the key table, and the bytes the
+// widget sends for the same keys of a keyboard.
+const CSI = '\x1b[';
+const SS3 = '\x1bO';
+const cursorKey = (final) => (terminal.modes.applicationCursorKeysMode ? SS3 : CSI) + final;
+const KEY_BYTES = {
+  Enter: () => ENTER,
+  Esc: () => '\x1b',
+  Backspace: () => '\x7f',
+  Del: () => `${CSI}3~`,
+  Left: () => cursorKey('D'),
+  Right: () => cursorKey('C'),
+  Home: () => cursorKey('H'),
+  End: () => cursorKey('F'),
+  Ins: () => `${CSI}2~`,
+  Tab: () => '\t',
+  'Ctrl+T': () => '\x14',
+  'Ctrl+C': () => '\x03',
+};
+
 const statusLine = document.getElementById('status');
 const againButton = document.getElementById('again');
-const ctrlTButton = document.getElementById('ctrl-t');
+const keysPanel = document.getElementById('keys');
+const hint = document.getElementById('hint');
+const HINT_SEEN = 'vortano.hint-seen';
+
+const touchDevice = () => navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
 
 const terminal = new Terminal({
   cols: COLUMNS,
   rows: ROWS,
   fontFamily: `${FONT}, monospace`,
-  fontSize: FONT_SIZE,
+  fontSize: 16,
   lineHeight: 1,
   letterSpacing: 0,
   scrollback: 0,
@@ -53,6 +78,7 @@ window.vortanoTerminal = terminal;
 const keys = new KeyQueue();
 const encoder = new TextEncoder();
 let running = false;
+let ending = null;
 
 terminal.onData((data) => {
   if (running) keys.push(encoder.encode(data));
@@ -62,15 +88,28 @@ terminal.onBinary((data) => {
   if (running) keys.push(Uint8Array.from(data, (c) => c.charCodeAt(0) & 0xff));
 });
 terminal.onBell(beep);
-ctrlTButton.addEventListener('click', () => {
-  if (running) keys.push(Uint8Array.of(CTRL_T));
-  terminal.focus();
-});
-againButton.addEventListener('click', () => start());
 
-// The PC speaker's short beep, once the page may make a sound.
+for (const button of keysPanel.querySelectorAll('button[data-key]')) {
+  // The focus stays where it was: on the widget, with the phone's keyboard
+  // open, or elsewhere, with it closed.
+  button.addEventListener('mousedown', (event) => event.preventDefault());
+  button.addEventListener('click', () => terminal.input(KEY_BYTES[button.dataset.key](), false));
+}
+againButton.addEventListener('mousedown', (event) => event.preventDefault());
+againButton.addEventListener('click', () => start());
+document.getElementById('language').addEventListener('click', () => {
+  setLanguage(document.documentElement.dataset.language === 'it' ? 'en' : 'it');
+  showStatus();
+});
+
+// The PC speaker's short beep, once the page may make a sound. A burst of
+// bells (a paste into a full entry) makes one beep.
 let audio = null;
+let lastBeep = 0;
 function beep() {
+  const now = performance.now();
+  if (now - lastBeep < 150) return;
+  lastBeep = now;
   try {
     audio ??= new AudioContext();
     const tone = audio.createOscillator();
@@ -86,11 +125,26 @@ function beep() {
   }
 }
 
-const blockingMode = () => {
+// The way reads wait for keys: in a Worker where the page is cross-origin
+// isolated, else suspended where the browser can, else by replaying.
+// ?blocking=worker, suspend or replay asks for one.
+function blockingMode() {
   const asked = new URLSearchParams(location.search).get('blocking');
-  if (asked === 'replay' || asked === 'suspend') return asked;
+  if (['worker', 'suspend', 'replay'].includes(asked)) return asked;
+  if (workerAvailable()) return 'worker';
   return suspendingAvailable() ? 'suspend' : 'replay';
-};
+}
+
+function showStatus(message = ending) {
+  ending = message;
+  statusLine.replaceChildren(...(message ? texts(message) : []));
+}
+
+function refit() {
+  const touch = touchDevice();
+  keysPanel.classList.toggle('touch', touch);
+  fitScreen({ terminal, touch, keys: keysPanel });
+}
 
 let module = null;
 
@@ -98,36 +152,86 @@ async function start() {
   if (running) return;
   running = true;
   againButton.hidden = true;
-  statusLine.textContent = '';
+  showStatus(null);
   terminal.reset();
   keys.clear();
-  terminal.focus();
-  const io = { keys, write: (bytes) => terminal.write(bytes) };
-  let ending;
+  if (!touchDevice()) terminal.focus();
+  let message;
   try {
-    const status = await runProgram(module, { io, env: ENVIRONMENT, mode: blockingMode() });
-    ending = `Programma terminato (stato ${status}). Invio o «Ricomincia» per ripartire.`;
+    const mode = blockingMode();
+    document.documentElement.dataset.blocking = mode;
+    const io = { keys, write: (bytes) => terminal.write(bytes) };
+    const status = await runProgram(module, { io, env: ENVIRONMENT, mode });
+    message = status === 0 ? { key: 'ended' } : { key: 'endedWithStatus', status };
   } catch (error) {
-    ending = `Programma interrotto da un errore: ${error.message}. Invio o «Ricomincia» per ripartire.`;
+    message = { key: 'failed', error: error.message };
     console.error(error);
   }
   running = false;
-  statusLine.textContent = ending;
+  showStatus(message);
   againButton.hidden = false;
 }
 
+// The service worker keeps the site for offline use and serves it with the
+// headers of cross-origin isolation, which the Worker's shared memory needs.
+// On the first visit the page is not served through it yet: once it has
+// taken over, one reload (once per tab) brings the isolation.
+async function registerServiceWorker() {
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) return false;
+  let registration;
+  try {
+    registration = await navigator.serviceWorker.register('sw.js');
+  } catch (error) {
+    console.warn('vortano: no service worker:', error);
+    return false;
+  }
+  if (window.crossOriginIsolated || navigator.serviceWorker.controller) return false;
+  if (sessionStorage.getItem('vortano.reloaded')) return false;
+  const controlled = new Promise((resolve) => {
+    navigator.serviceWorker.addEventListener('controllerchange', () => resolve(true), { once: true });
+    setTimeout(() => resolve(false), 10000);
+  });
+  if (!registration.installing && !registration.waiting && !registration.active) return false;
+  if (!(await controlled)) return false;
+  sessionStorage.setItem('vortano.reloaded', '1');
+  location.reload();
+  return true;
+}
+
+function showHint() {
+  if (!touchDevice() || localStorage.getItem(HINT_SEEN)) return;
+  hint.hidden = false;
+  terminal.textarea.addEventListener('focus', () => {
+    hint.hidden = true;
+    localStorage.setItem(HINT_SEEN, '1');
+  }, { once: true });
+}
+
 async function open() {
+  setLanguage(storedLanguage());
+  showStatus({ key: 'loading' });
+  if (await registerServiceWorker()) return;
   const loading = fetch('vortano.wasm').then((response) => {
     if (!response.ok) throw new Error(`vortano.wasm: ${response.status} ${response.statusText}`);
     return response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
   });
   // The widget measures its cells when it opens: the font first.
-  await document.fonts.load(`${FONT_SIZE}px ${FONT}`).catch(() => {});
+  await document.fonts.load(`16px ${FONT}`).catch(() => {});
   terminal.open(document.getElementById('console'));
+  // A phone's keyboard: Enter as Enter, and no corrections of what is typed.
+  const textarea = terminal.textarea;
+  textarea.setAttribute('enterkeyhint', 'enter');
+  textarea.setAttribute('autocorrect', 'off');
+  textarea.setAttribute('autocapitalize', 'off');
+  textarea.setAttribute('autocomplete', 'off');
+  textarea.setAttribute('spellcheck', 'false');
+  showHint();
+  refit();
+  window.addEventListener('resize', () => requestAnimationFrame(refit));
   try {
     module = await loading;
   } catch (error) {
-    statusLine.textContent = `Impossibile caricare il programma: ${error.message}`;
+    showStatus({ key: 'loadFailed', error: error.message });
     return;
   }
   start();

@@ -5,7 +5,12 @@
 // import the module names answers ENOSYS.
 //
 // A read finds the next key typed, and waits for it when there is none yet,
-// without freezing the page. Two ways:
+// without freezing the page. Three ways:
+// - "worker": the module runs in a Web Worker (program_worker.js), whose
+//   reads block on Atomics.wait over a SharedArrayBuffer that the page fills
+//   with keys (shared_keys.js). It needs a cross-origin isolated page. Every
+//   key costs the same however long the session, and the page's own thread
+//   only writes to the widget.
 // - "suspend": JavaScript Promise Integration (WebAssembly.Suspending and
 //   WebAssembly.promising). The module's stack is suspended while the page
 //   waits, and resumed with the key.
@@ -17,6 +22,8 @@
 //   outcomes, its output written only past what the terminal already shows,
 //   and goes on live from there. Binaryen's Asyncify, the usual way, cannot
 //   unwind through the program's WebAssembly exception handlers.
+
+import { KeyWriter, sharedKeyBuffer } from './shared_keys.js';
 
 const ERRNO_SUCCESS = 0;
 const ERRNO_BADF = 8;
@@ -61,6 +68,7 @@ export class KeyQueue {
   constructor() {
     this.bytes = new Uint8Array(0);
     this.waiters = [];
+    this.onPush = null; // a Worker's run, which takes every key pushed
   }
 
   get length() {
@@ -76,6 +84,7 @@ export class KeyQueue {
     const waiters = this.waiters;
     this.waiters = [];
     for (const wake of waiters) wake();
+    this.onPush?.();
   }
 
   take(most) {
@@ -286,7 +295,16 @@ class SystemInterface {
     this.shown = this.written;
   }
 
-  imports(module, suspending) {
+  // Output is handed on before the program sleeps.
+  sleep(ms) {
+    this.io.flush?.();
+    this.io.keys.block(ms);
+  }
+
+  // way: "suspend", "block" (a Worker's reads that sleep) or "replay".
+  imports(module, way) {
+    const suspending = way === 'suspend';
+    const blocking = way === 'block';
     const calls = {
       args_sizes_get: (count, size) => this.stringsSizes(this.args, count, size),
       args_get: (table, buffer) => this.strings(this.args, table, buffer),
@@ -340,6 +358,7 @@ class SystemInterface {
         const capacity = this.iovecs(iovecsPointer, count).reduce((sum, [, length]) => sum + length, 0);
         const read = () =>
           this.outcome('read', capacity, (most) => (this.io.keys.length > 0 ? this.io.keys.take(most) : undefined));
+        if (blocking) while (this.io.keys.length === 0) this.sleep(Infinity);
         if (!suspending) return this.scatter(read(), iovecsPointer, count, readPointer);
         const waitAndRead = async () => {
           while (this.io.keys.length === 0) await this.io.keys.arrival();
@@ -351,6 +370,11 @@ class SystemInterface {
       poll_oneoff: (subscriptionsPointer, eventsPointer, count, countPointer) => {
         if (count === 0) return ERRNO_INVAL;
         const subscriptions = this.readSubscriptions(subscriptionsPointer, count);
+        if (blocking) {
+          let events;
+          while (!(events = this.readyEvents(subscriptions))) this.sleep(SystemInterface.msToDeadline(subscriptions));
+          return this.writeEvents(events, eventsPointer, countPointer);
+        }
         if (!suspending) {
           const events = this.outcome(
             'poll',
@@ -406,10 +430,23 @@ function endOf(system, error) {
 
 async function runSuspending(module, options) {
   const system = new SystemInterface(options);
-  const instance = await WebAssembly.instantiate(module, system.imports(module, true));
+  const instance = await WebAssembly.instantiate(module, system.imports(module, 'suspend'));
   system.memory = instance.exports.memory;
   try {
     await WebAssembly.promising(instance.exports._start)();
+  } catch (error) {
+    return endOf(system, error);
+  }
+  return endOf(system);
+}
+
+// In a Worker: io.keys is a KeyReader, whose reads sleep until a key comes.
+export async function runBlocking(module, options) {
+  const system = new SystemInterface(options);
+  const instance = await WebAssembly.instantiate(module, system.imports(module, 'block'));
+  system.memory = instance.exports.memory;
+  try {
+    instance.exports._start();
   } catch (error) {
     return endOf(system, error);
   }
@@ -421,7 +458,7 @@ async function runReplaying(module, options) {
   let shown = 0;
   for (;;) {
     const system = new SystemInterface({ ...options, log, shown });
-    const instance = await WebAssembly.instantiate(module, system.imports(module, false));
+    const instance = await WebAssembly.instantiate(module, system.imports(module, 'replay'));
     system.memory = instance.exports.memory;
     let failure;
     try {
@@ -435,9 +472,41 @@ async function runReplaying(module, options) {
   }
 }
 
+// The program in a Worker of its own, which ends with it. The keys that
+// io.keys holds are handed over first, then every key pushed to it.
+function runInWorker(module, { io, args, env }) {
+  return new Promise((resolve, reject) => {
+    const worker = new Worker(new URL('program_worker.js', import.meta.url), { type: 'module' });
+    const buffer = sharedKeyBuffer();
+    const writer = new KeyWriter(buffer);
+    writer.push(io.keys.take(io.keys.length));
+    const forward = () => writer.push(io.keys.take(io.keys.length));
+    io.keys.onPush = forward;
+    const finish = (settle) => {
+      io.keys.onPush = null;
+      worker.terminate();
+      settle();
+    };
+    worker.onmessage = ({ data }) => {
+      if (data.output) io.write(data.output);
+      else if (data.room) writer.flush();
+      else if ('status' in data) finish(() => resolve(data.status));
+      else if (data.error) finish(() => reject(new Error(data.error)));
+    };
+    worker.onerror = (event) => finish(() => reject(new Error(event.message || 'the Worker failed')));
+    worker.postMessage({ module, args, env, buffer });
+  });
+}
+
+export function workerAvailable() {
+  return typeof SharedArrayBuffer === 'function' && globalThis.crossOriginIsolated === true &&
+    typeof Worker === 'function';
+}
+
 // Runs the program until it ends; resolves with its exit status. io is
-// {write(bytes), keys: KeyQueue}; mode is "suspend" or "replay".
+// {write(bytes), keys: KeyQueue}; mode is "worker", "suspend" or "replay".
 export function runProgram(module, { io, args = ['vortano'], env = {}, mode }) {
   const options = { io, args, env };
+  if (mode === 'worker') return runInWorker(module, options);
   return mode === 'suspend' ? runSuspending(module, options) : runReplaying(module, options);
 }

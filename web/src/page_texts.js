@@ -1,0 +1,46 @@
+// The page's own messages in Italian and in English, and the switch between
+// the two languages: <html data-language> shows the one and hides the other.
+const LANGUAGE = 'vortano.language';
+
+const MESSAGES = {
+  loading: () => ['Caricamento…', 'Loading…'],
+  ended: () => ['Il programma è terminato: Invio per ricominciare', 'The program has ended: Enter to start again'],
+  endedWithStatus: ({ status }) => [
+    `Il programma è terminato (stato ${status}): Invio per ricominciare`,
+    `The program has ended (status ${status}): Enter to start again`,
+  ],
+  failed: ({ error }) => [
+    `Il programma si è fermato per un errore: ${error}. Invio per ricominciare`,
+    `The program stopped on an error: ${error}. Enter to start again`,
+  ],
+  loadFailed: ({ error }) => [`Impossibile caricare il programma: ${error}`, `The program cannot be loaded: ${error}`],
+};
+
+// A message ({key, ...values}) as one element per language.
+export function texts(message) {
+  return MESSAGES[message.key](message).map((text, i) => {
+    const span = document.createElement('span');
+    span.lang = i === 0 ? 'it' : 'en';
+    span.textContent = text;
+    return span;
+  });
+}
+
+export function storedLanguage() {
+  try {
+    return localStorage.getItem(LANGUAGE) ?? 'it';
+  } catch {
+    return 'it';
+  }
+}
+
+export function setLanguage(language) {
+  const root = document.documentElement;
+  root.lang = language;
+  root.dataset.language = language;
+  try {
+    localStorage.setItem(LANGUAGE, language);
+  } catch {
+    // Private windows may keep nothing.
+  }
+}

@@ -1,0 +1,45 @@
+// The program's Worker: runs the module with reads that sleep until the page
+// has put a key in the shared ring, and sends its output to the page, held
+// back until it sleeps or a few milliseconds have gone by, so that a burst
+// of small writes reaches the widget as one.
+import { KeyReader } from './shared_keys.js';
+import { runBlocking } from './wasi_terminal.js';
+
+const HOLD_MS = 16;
+const HOLD_BYTES = 1 << 16;
+
+let held = [];
+let heldBytes = 0;
+let heldSince = 0;
+
+function flush() {
+  if (held.length === 0) return;
+  const output = new Uint8Array(heldBytes);
+  let at = 0;
+  for (const piece of held) {
+    output.set(piece, at);
+    at += piece.length;
+  }
+  held = [];
+  heldBytes = 0;
+  postMessage({ output }, [output.buffer]);
+}
+
+function write(bytes) {
+  if (held.length === 0) heldSince = performance.now();
+  held.push(bytes);
+  heldBytes += bytes.length;
+  if (heldBytes >= HOLD_BYTES || performance.now() - heldSince >= HOLD_MS) flush();
+}
+
+onmessage = async ({ data: { module, args, env, buffer } }) => {
+  const keys = new KeyReader(buffer, () => postMessage({ room: true }));
+  try {
+    const status = await runBlocking(module, { io: { keys, write, flush }, args, env });
+    flush();
+    postMessage({ status });
+  } catch (error) {
+    flush();
+    postMessage({ error: String(error?.message ?? error) });
+  }
+};
