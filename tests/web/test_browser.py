@@ -90,11 +90,6 @@ class ReEntry(screen_tests.ReEntry, PageTestCase):
 class Ends(screen_tests.Ends, PageTestCase):
     """A fault, a break and the normal end, and a new run after each."""
 
-    # A fault of the page: of two keys typed before the return prompt's
-    # wait, one is dropped and the other ends it.
-    test_fault_report_and_return_prompt = unittest.expectedFailure(
-        screen_tests.Ends.test_fault_report_and_return_prompt)
-
     def test_fault_report_with_a_key_typed_during_the_pause(self):
         self.check_fault_report(typed_ahead="")
 
@@ -117,37 +112,10 @@ class Ends(screen_tests.Ends, PageTestCase):
         self.assert_screen(cells, entry_screen(), "entry screen after the button")
 
 
-class Suspending(PageTestCase):
-    """The way for a page that is not cross-origin isolated, in a browser
-    with JavaScript Promise Integration: the module's stack is suspended
-    while the page waits. The worked example, a new run, and the return
-    prompt's pause."""
-
-    query = "?blocking=suspend"
-
-    def test_worked_example_and_pause(self):
-        t = self.started()
-        self.enter(t, *WORKED_ENTRIES)
-        cells = t.wait_row(24, QUESTION + "?")
-        self.assert_screen(cells, results_screen("14.2", FIRST_FIGURES), "first results screen")
-        self.enter(t, "n")
-        self.assert_ended(t)
-        t.press("Enter")
-        t.wait_row(6, LENGTH_PROMPT)
-        self.enter(t, "3", "0", "14.2", "100", "1")
-        t.type("y")
-        t.wait_row(15, RETURN_PROMPT)
-        self.wait_for_the_pause_to_pass(t)
-        self.end_with_key(t, "z")
-        self.assert_ended(t)
-
-
-class Replaying(PageTestCase):
-    """The way for browsers without JavaScript Promise Integration: every
-    wait abandons the run, and the next one replays what came before. The
-    worked example, a lone Esc, and the pause of the return prompt."""
-
-    query = "?blocking=replay"
+class OtherWays:
+    """What the ways other than the Worker's must do as well: the worked
+    example, and the return prompt's pause with keys typed before it and
+    during it, none of which ends its wait."""
 
     def test_worked_example(self):
         t = self.started()
@@ -156,6 +124,25 @@ class Replaying(PageTestCase):
         self.assert_screen(cells, results_screen("14.2", FIRST_FIGURES), "first results screen")
         self.enter(t, "n")
         self.assert_ended(t)
+
+    def test_fault_report_and_return_prompt(self):
+        screen_tests.Ends.check_fault_report(self, typed_ahead="x")
+
+
+class Suspending(OtherWays, PageTestCase):
+    """The way for a page that is not cross-origin isolated, in a browser
+    with JavaScript Promise Integration: the module's stack is suspended
+    while the page waits."""
+
+    query = "?blocking=suspend"
+
+
+class Replaying(OtherWays, PageTestCase):
+    """The way for browsers without JavaScript Promise Integration: every
+    wait abandons the run, and the next one replays what came before; and
+    a lone Esc, whose wait for what follows is a wait of its own."""
+
+    query = "?blocking=replay"
 
     def test_lone_escape_and_pause(self):
         t = self.started()

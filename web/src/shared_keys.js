@@ -84,10 +84,11 @@ export class KeyReader extends Ring {
     return taken;
   }
 
-  // Sleeps until a key comes or ms milliseconds have passed.
-  block(ms) {
+  // Sleeps until a key comes or ms milliseconds have passed. Keys already
+  // waiting end it only when the sleep is for input, not for a time alone.
+  block(ms, forInput = true) {
     const written = Atomics.load(this.control, WRITTEN);
-    if (((written - Atomics.load(this.control, READ)) | 0) > 0) return;
+    if (forInput && ((written - Atomics.load(this.control, READ)) | 0) > 0) return;
     Atomics.wait(this.control, WRITTEN, written, Number.isFinite(ms) ? Math.max(0, ms) : undefined);
   }
 }

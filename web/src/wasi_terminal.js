@@ -97,9 +97,12 @@ export class KeyQueue {
     this.bytes = new Uint8Array(0);
   }
 
-  // Resolves once bytes are there, or after ms milliseconds.
-  arrival(ms = Infinity) {
-    if (this.bytes.length > 0) return Promise.resolve();
+  // Resolves after ms milliseconds, or once bytes are there: those already
+  // waiting count only when the wait is for input (a poll of the clock
+  // alone, the return prompt's pause, waits for its time whatever is
+  // typed).
+  arrival(ms = Infinity, forInput = true) {
+    if (forInput && this.bytes.length > 0) return Promise.resolve();
     return new Promise((resolve) => {
       this.waiters.push(resolve);
       if (Number.isFinite(ms)) setTimeout(resolve, Math.max(0, ms));
@@ -183,7 +186,7 @@ class SystemInterface {
     const value = live(asked);
     if (value === undefined) {
       outcomes[this.position] = { kind, pending: true, context: asked };
-      this.abandoned = { ms: waitMs(asked) };
+      this.abandoned = { ms: waitMs(asked), forInput: kind === 'read' || SystemInterface.readsInput(asked) };
       throw new Abandoned();
     }
     outcomes[this.position] = { kind, value };
@@ -296,9 +299,13 @@ class SystemInterface {
   }
 
   // Output is handed on before the program sleeps.
-  sleep(ms) {
+  sleep(ms, forInput) {
     this.io.flush?.();
-    this.io.keys.block(ms);
+    this.io.keys.block(ms, forInput);
+  }
+
+  static readsInput(subscriptions) {
+    return Array.isArray(subscriptions) && subscriptions.some((s) => s.type === EVENTTYPE_FD_READ && s.fd === STDIN);
   }
 
   // way: "suspend", "block" (a Worker's reads that sleep) or "replay".
@@ -358,7 +365,7 @@ class SystemInterface {
         const capacity = this.iovecs(iovecsPointer, count).reduce((sum, [, length]) => sum + length, 0);
         const read = () =>
           this.outcome('read', capacity, (most) => (this.io.keys.length > 0 ? this.io.keys.take(most) : undefined));
-        if (blocking) while (this.io.keys.length === 0) this.sleep(Infinity);
+        if (blocking) while (this.io.keys.length === 0) this.sleep(Infinity, true);
         if (!suspending) return this.scatter(read(), iovecsPointer, count, readPointer);
         const waitAndRead = async () => {
           while (this.io.keys.length === 0) await this.io.keys.arrival();
@@ -372,7 +379,10 @@ class SystemInterface {
         const subscriptions = this.readSubscriptions(subscriptionsPointer, count);
         if (blocking) {
           let events;
-          while (!(events = this.readyEvents(subscriptions))) this.sleep(SystemInterface.msToDeadline(subscriptions));
+          const forInput = SystemInterface.readsInput(subscriptions);
+          while (!(events = this.readyEvents(subscriptions))) {
+            this.sleep(SystemInterface.msToDeadline(subscriptions), forInput);
+          }
           return this.writeEvents(events, eventsPointer, countPointer);
         }
         if (!suspending) {
@@ -389,7 +399,7 @@ class SystemInterface {
         const waitForEvents = async () => {
           let events;
           while (!(events = this.readyEvents(subscriptions))) {
-            await this.io.keys.arrival(SystemInterface.msToDeadline(subscriptions));
+            await this.io.keys.arrival(SystemInterface.msToDeadline(subscriptions), SystemInterface.readsInput(subscriptions));
           }
           return this.writeEvents(events, eventsPointer, countPointer);
         };
@@ -468,7 +478,7 @@ async function runReplaying(module, options) {
     }
     if (!system.abandoned) return failure === undefined ? endOf(system) : endOf(system, failure);
     shown = system.shown;
-    await options.io.keys.arrival(system.abandoned.ms);
+    await options.io.keys.arrival(system.abandoned.ms, system.abandoned.forInput);
   }
 }
 
