@@ -1,64 +1,71 @@
 // Bytes the terminal display sends: a whole results screen drawn on a
 // cleared terminal, against the characters a user sees on it, and one echoed
-// keystroke.
+// keystroke. The results screen is the calculator's own, for the worked
+// example.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "calculator/loop_calculator.h"
+#include "console/console.h"
+#include "console/line_input.h"
+#include "platform/cell_grid.h"
+#include "platform/memory_display.h"
+#include "platform/memory_keyboard.h"
+#include "platform/memory_os.h"
 #include "platform/terminal_renderer.h"
+#include "runtime/float_environment.h"
 
 namespace vortano::platform {
 namespace {
 
-struct Line {
-  std::uint8_t attribute;
-  std::string_view text;  // code page 437
+// The worked example's entries; once they are used up the calculator waits
+// at its question for another frequency, and the run stops there.
+class WorkedExample final : public Keyboard {
+ public:
+  struct AtQuestion {};
+
+  WorkedExample() { typed_.type("3\r22\r14.2\r100\r1\r"); }
+
+  bool key_waiting() override { return typed_.key_waiting(); }
+  KeyWait wait_key() override {
+    if (typed_.remaining() == 0) throw AtQuestion{};
+    return typed_.wait_key();
+  }
+  void discard_waiting() override { typed_.discard_waiting(); }
+
+ private:
+  MemoryKeyboard typed_;
 };
 
-// A results screen as the calculator leaves it: rows 1 to 24, in its colours.
-const std::vector<std::vector<Line>> results_screen = {
-    {{3,
-      "         \xb0\xb1\xb2\xb1\xb0  vortano@host.it   \xb0\xb1\xb2\xb1\xb0  VORTANO v.1.0   "
-      "\xb0\xb1\xb2\xb1\xb0"}},
-    {},
-    {{5, "    CALCOLO DEI PARAMETRI PRINCIPALI DI UNA ANTENNA LOOP MAGNETICA"}},
-    {{5, "                      (conduttore in rame)"}},
-    {},
-    {{6, "Frequenza 14.2 MHZ; Lunghezza 3 m; Diametro 22 mm"}},
-    {{6, "Potenza 100 watt; Forma Circolare"}},
-    {},
-    {{6, "         >>>>>>>>>>>>>>RISULTATI<<<<<<<<<<<<<<<            "}},
-    {},
-    {{6, "Resistenza di radiazione     milliohm: 8.05071 "}},
-    {{6, "Resistenza del conduttore    milliohm: 4.265234 "}},
-    {{9, "Efficienza (in base a resistenza ohmica) : 65.36819 %"}},
-    {{6, "Efficienza espressa in dB :-1.846335 "}},
-    {{6, "Induttanza del loop          microhenry: 2.299462 "}},
-    {{6, "Reattanza induttiva          ohm: 205.1613 "}},
-    {{6, "Fattore di merito            Q: 832.9094 "}},
-    {{6, "Larghezza di banda           kHz: 17.04867 "}},
-    {{6, "Voltaggio RF al condensatore  kV: 4.133773 "}},
-    {{6, "Capacit\x85 di sintonia(condens.convenz.) pF: 54.63052 "}},
-    {{6, "Capacit\x85 distribuita del loop          pF: 8.071259 "}},
-    {{6, "Capacit\x85 di sintonia corretta          pF: 46.55926 "}},
-    {},
-    {{6, "Vuoi calcolare l'efficienza su un altra frequenza (s/n)"}, {7, "? "}},
-};
+// The first results screen as the calculator leaves it at its question.
+CellGrid calculator_results_screen() {
+  init_float_environment();
+  MemoryDisplay display;
+  MemoryOs os(true, true);
+  Console console(display, os);
+  WorkedExample keyboard;
+  LineInput input(console, keyboard);
+  console.prepare_console();
+  try {
+    run_calculator(console, input);
+  } catch (const WorkedExample::AtQuestion&) {
+  }
+  return display.grid();
+}
 
-std::vector<Cell> cells_of(const Line& line) {
-  std::vector<Cell> cells;
-  for (char c : line.text) cells.push_back({static_cast<std::uint8_t>(c), line.attribute});
-  return cells;
+// Made when first asked for, after every static of the program's layers.
+const CellGrid& results_screen() {
+  static const CellGrid screen = calculator_results_screen();
+  return screen;
 }
 
 int visible_characters() {
   int count = 0;
-  for (const auto& row : results_screen) {
-    for (const Line& line : row) {
-      for (char c : line.text) count += c != ' ' ? 1 : 0;
-    }
+  const CellGrid& screen = results_screen();
+  for (int row = 1; row <= screen.rows(); ++row) {
+    for (const Cell& cell : screen.row(row)) count += is_blank(cell.character) ? 0 : 1;
   }
   return count;
 }
@@ -67,13 +74,18 @@ int visible_characters() {
 // blanks between words cost a byte each, as any cursor movement is longer.
 int text_characters() {
   int count = 0;
-  for (const auto& row : results_screen) {
-    std::string joined;
-    for (const Line& line : row) joined += line.text;
-    const std::size_t first = joined.find_first_not_of(' ');
-    if (first != std::string::npos) {
-      count += static_cast<int>(joined.find_last_not_of(' ') - first + 1);
+  const CellGrid& screen = results_screen();
+  for (int row = 1; row <= screen.rows(); ++row) {
+    int first = 0;
+    int last = 0;
+    int column = 0;
+    for (const Cell& cell : screen.row(row)) {
+      ++column;
+      if (is_blank(cell.character)) continue;
+      if (first == 0) first = column;
+      last = column;
     }
+    if (first != 0) count += last - first + 1;
   }
   return count;
 }
@@ -89,17 +101,12 @@ TerminalRenderer cleared_terminal(TerminalTraits traits) {
   return renderer;
 }
 
+// As the console draws it: the clear in the colours of the screen's last
+// cell, then every row.
 void draw_results(TerminalRenderer& renderer) {
-  renderer.blank_rows(1, 25, 0x06);
-  int row = 1;
-  for (const auto& lines : results_screen) {
-    int column = 1;
-    for (const Line& line : lines) {
-      renderer.write_cells(row, column, cells_of(line));
-      column += static_cast<int>(line.text.size());
-    }
-    ++row;
-  }
+  const CellGrid& screen = results_screen();
+  renderer.blank_rows(1, screen.rows(), screen.at(screen.rows(), screen.columns()).attribute);
+  for (int row = 1; row <= screen.rows(); ++row) renderer.write_cells(row, 1, screen.row(row));
 }
 
 void results_screen_bytes(benchmark::State& state, TerminalTraits traits) {
