@@ -16,24 +16,18 @@ that does not depend on the machine's load:
 """
 
 import argparse
-import fcntl
 import filecmp
 import os
 import platform
-import pty
 import re
-import select
 import shutil
 import statistics
-import struct
 import subprocess
 import sys
 import tempfile
-import termios
 import time
 
 ENTRIES = ["3", "22", "14.2", "100", "1"]
-REPEAT_FREQUENCY = "7.1"
 CRLF = "\r\n"
 
 
@@ -155,233 +149,28 @@ def instructions_per_pass(driver, work):
 # 3. Terminal rendering -------------------------------------------------------
 
 
-class Screen:
-    """Just enough of an xterm to know which cells the bytes draw."""
-
-    def __init__(self, columns=80, rows=25):
-        self.columns, self.rows = columns, rows
-        self.cells = [[(" ", None, None)] * columns for _ in range(rows)]
-        self.row = self.column = 0
-        self.wrap_pending = False
-        self.top, self.bottom = 0, rows - 1
-        self.foreground = self.background = None
-        self.changed = 0  # non-blank glyphs that changed a cell
-        self.pending = b""
-        self.unknown = set()
-
-    def blank(self):
-        return (" ", None, self.background)
-
-    def feed(self, data):
-        text = (self.pending + data).decode("utf-8", errors="surrogateescape")
-        self.pending = b""
-        i = 0
-        while i < len(text):
-            c = text[i]
-            if c == "\x1b" and text.startswith("\x1bM", i):
-                self.reverse_index()
-                i += 2
-                continue
-            if c == "\x1b":
-                match = re.compile(r"\x1b\[([0-9;?]*)( ?)([@-~])").match(text, i)
-                if not match:
-                    if len(text) - i < 16:
-                        self.pending = text[i:].encode("utf-8", errors="surrogateescape")
-                        return
-                    self.unknown.add(repr(text[i:i + 4]))
-                    i += 1
-                    continue
-                self.sequence(match.group(1), match.group(2) + match.group(3))
-                i = match.end()
-                continue
-            if c == "\r":
-                self.column, self.wrap_pending = 0, False
-            elif c == "\n":
-                self.line_feed()
-            elif c == "\a":
-                pass
-            elif c == "\b":
-                self.column, self.wrap_pending = max(self.column - 1, 0), False
-            elif ord(c) < 32:
-                self.unknown.add(repr(c))
-            else:
-                self.put(c)
-            i += 1
-
-    def visible(self):
-        """The non-blank cells the screen shows."""
-        return sum(1 for line in self.cells for cell in line if cell[0] not in (" ", "\u00a0"))
-
-    def put(self, glyph):
-        if self.wrap_pending:
-            self.column, self.wrap_pending = 0, False
-            self.line_feed()
-        cell = (glyph, self.foreground, self.background)
-        if glyph not in (" ", "\u00a0") and self.cells[self.row][self.column] != cell:
-            self.changed += 1
-        self.cells[self.row][self.column] = cell
-        if self.column == self.columns - 1:
-            self.wrap_pending = True
+def terminal_session(tool, exe):
+    """The worked example typed key by key on a pseudo-terminal (the bench's
+    terminal_session, which reads the bytes with the tests' terminal): the
+    bytes sent, the visible characters of its three screens (the entry
+    screen as the last entry is typed, the first results screen as the
+    repeat frequency is typed below it, the second results screen at the
+    end), the glyphs that changed a cell, the bytes of each echo, the exit
+    status."""
+    lines = subprocess.run([tool, exe], capture_output=True, text=True,
+                           check=True).stdout.splitlines()
+    figures = {}
+    faults = []
+    for line in lines:
+        name, _, value = line.partition(" ")
+        if name == "fault":
+            faults.append(value)
         else:
-            self.column += 1
-
-    def reverse_index(self):
-        self.wrap_pending = False
-        if self.row == self.top:
-            del self.cells[self.bottom]
-            self.cells.insert(self.top, [self.blank()] * self.columns)
-        elif self.row > 0:
-            self.row -= 1
-
-    def line_feed(self):
-        if self.row == self.bottom:
-            del self.cells[self.top]
-            self.cells.insert(self.bottom, [self.blank()] * self.columns)
-        elif self.row < self.rows - 1:
-            self.row += 1
-
-    def sequence(self, parameters, final):
-        numbers = [int(p) if p.isdigit() else 0 for p in parameters.lstrip("?").split(";")]
-        first = numbers[0] if numbers else 0
-        count = max(first, 1)
-        if final in "HABCDGd":
-            self.wrap_pending = False
-        if final == "H":
-            row = numbers[0] if numbers and numbers[0] else 1
-            column = numbers[1] if len(numbers) > 1 and numbers[1] else 1
-            self.row, self.column = min(row, self.rows) - 1, min(column, self.columns) - 1
-        elif final == "A":
-            self.row = max(self.row - count, 0)
-        elif final == "B":
-            self.row = min(self.row + count, self.rows - 1)
-        elif final == "C":
-            self.column = min(self.column + count, self.columns - 1)
-        elif final == "D":
-            self.column = max(self.column - count, 0)
-        elif final == "G":
-            self.column = min(count, self.columns) - 1
-        elif final == "d":
-            self.row = min(count, self.rows) - 1
-        elif final == "J" and first == 2:
-            self.cells = [[self.blank()] * self.columns for _ in range(self.rows)]
-        elif final == "J" and first == 0:
-            for x in range(self.column, self.columns):
-                self.cells[self.row][x] = self.blank()
-            for y in range(self.row + 1, self.rows):
-                self.cells[y] = [self.blank()] * self.columns
-        elif final == "K" and first == 0:
-            for x in range(self.column, self.columns):
-                self.cells[self.row][x] = self.blank()
-        elif final == "X":
-            for x in range(self.column, min(self.column + count, self.columns)):
-                self.cells[self.row][x] = self.blank()
-        elif final == "m":
-            self.graphic_rendition(numbers if parameters else [0])
-        elif final == "r":
-            top = numbers[0] if numbers and numbers[0] else 1
-            bottom = numbers[1] if len(numbers) > 1 and numbers[1] else self.rows
-            self.top, self.bottom = top - 1, bottom - 1
-            self.row = self.column = 0
-        elif final in ("h", "l", " q", "n"):
-            pass
-        else:
-            self.unknown.add("CSI %s%s" % (parameters, final))
-
-    def graphic_rendition(self, numbers):
-        i = 0
-        while i < len(numbers):
-            n = numbers[i]
-            if n == 0:
-                self.foreground = self.background = None
-            elif 30 <= n <= 37 or 90 <= n <= 97:
-                self.foreground = n
-            elif 40 <= n <= 47:
-                self.background = n
-            elif n in (38, 48) and i + 1 < len(numbers) and numbers[i + 1] == 2:
-                colour = tuple(numbers[i + 2:i + 5])
-                if n == 38:
-                    self.foreground = colour
-                else:
-                    self.background = colour
-                i += 4
-            i += 1
-
-
-class Terminal:
-    """The program on a pseudo-terminal of 80 x 25, as a user's terminal runs it."""
-
-    def __init__(self, exe):
-        self.screen = Screen()
-        self.bytes = 0
-        self.log = []
-        self.pid, self.master = pty.fork()
-        if self.pid == 0:
-            fcntl.ioctl(1, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-            env = dict(os.environ, TERM="xterm-256color")
-            env.pop("COLORTERM", None)
-            os.execve(exe, [exe], env)
-
-    def read_until_quiet(self, quiet=0.05, longest=5.0):
-        """Reads what the program sends until it has been silent for `quiet` seconds."""
-        received = 0
-        deadline = time.monotonic() + longest
-        while time.monotonic() < deadline:
-            ready, _, _ = select.select([self.master], [], [], quiet)
-            if not ready:
-                if received:
-                    break
-                continue
-            try:
-                data = os.read(self.master, 65536)
-            except OSError:  # the program ended and the terminal hung up
-                break
-            if not data:
-                break
-            received += len(data)
-            if b"\x1b[6n" in data:
-                os.write(self.master, b"\x1b[1;1R")  # the cursor position report
-            self.screen.feed(data)
-            self.log.append(data)
-        self.bytes += received
-        return received
-
-    def type_line(self, text, echoes, screens=None):
-        """Types text key by key, then Enter; `screens` gets the visible
-        characters of the screen as it stood before the Enter."""
-        for key in text:
-            os.write(self.master, key.encode())
-            echoes.append(self.read_until_quiet())
-        if screens is not None:
-            screens.append(self.screen.visible())
-        os.write(self.master, b"\r")
-        self.read_until_quiet()
-
-    def finish(self):
-        self.read_until_quiet(longest=2.0)
-        os.close(self.master)
-        _, status = os.waitpid(self.pid, 0)
-        return status
-
-
-def terminal_session(exe):
-    """The worked example. Its three screens are the entry screen as the last
-    entry is typed, the first results screen as the repeat frequency is
-    typed below it, and the second results screen at the end; their visible
-    characters are those the session draws, whether sent or kept."""
-    terminal = Terminal(exe)
-    terminal.read_until_quiet(quiet=0.3)  # the entry screen and the first prompt
-    echoes, screens = [], []
-    for entry in ENTRIES[:-1]:
-        terminal.type_line(entry, echoes)
-    terminal.type_line(ENTRIES[-1], echoes, screens)
-    terminal.type_line("s", echoes)
-    terminal.type_line(REPEAT_FREQUENCY, echoes, screens)
-    terminal.type_line("n", echoes)
-    status = terminal.finish()
-    screens.append(terminal.screen.visible())
-    if terminal.screen.unknown:
-        print("note: the terminal met", sorted(terminal.screen.unknown), file=sys.stderr)
-    return terminal.bytes, screens, terminal.screen.changed, echoes, status
+            figures[name] = [int(v) for v in value.split()]
+    if faults:
+        print("note: the terminal met", faults, file=sys.stderr)
+    return (figures["bytes"][0], figures["screens"], figures["changed"][0], figures["echoes"],
+            figures["status"][0])
 
 
 # 4. Start-up -----------------------------------------------------------------
@@ -443,13 +232,14 @@ def main():
     exe = os.path.abspath(os.path.join(build, "vortano"))
     driver = os.path.abspath(os.path.join(build, "bench", "vortano_for_valgrind"))
     helper = os.path.abspath(os.path.join(build, "bench", "measure_run"))
+    session = os.path.abspath(os.path.join(build, "bench", "terminal_session"))
     missed = 0
     with tempfile.TemporaryDirectory(prefix="vortano-bench-") as work:
         ours, cat, best_ratio, size = batch_throughput(exe, work)
         soft = None
         if args.soft:
             soft = soft_batch(exe, os.path.abspath(os.path.join(args.soft, "vortano")), work)
-        terminal_bytes, screens, changed, echoes, status = terminal_session(exe)
+        terminal_bytes, screens, changed, echoes, status = terminal_session(session, exe)
         started, true, resident, floor = start_up(exe, helper)
         counted = None
         if shutil.which("valgrind") and os.path.exists(driver):
@@ -493,8 +283,8 @@ def main():
         if detail:
             print(detail)
         missed += 0 if met else 1
-    if os.waitstatus_to_exitcode(status) != 0:
-        print("the terminal session ended with status %d" % os.waitstatus_to_exitcode(status))
+    if status != 0:
+        print("the terminal session ended with status %d" % status)
     if counted is None:
         print("instructions per repeat pass: not counted (valgrind or %s missing)" % driver)
     else:

@@ -55,7 +55,9 @@ std::string VtScreen::row_text(int row) const {
   return text;
 }
 
-void VtScreen::feed(std::string_view bytes) {
+void VtScreen::feed(std::string_view more) {
+  pending_ += more;
+  std::string_view bytes = pending_;
   while (!bytes.empty()) {
     const auto byte = static_cast<unsigned char>(bytes.front());
     if (byte == 0x1b) {
@@ -64,19 +66,18 @@ void VtScreen::feed(std::string_view bytes) {
         bytes.remove_prefix(2);
         continue;
       }
-      if (bytes.size() < 2 || bytes[1] != '[') {
+      if (bytes.size() < 2) break;
+      if (bytes[1] != '[') {
         faults_.push_back("escape without CSI");
-        return;
+        bytes = {};
+        break;
       }
       std::size_t end = 2;
       while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) >= 0x20 &&
              static_cast<unsigned char>(bytes[end]) < 0x40) {
         ++end;
       }
-      if (end == bytes.size()) {
-        faults_.push_back("unfinished CSI");
-        return;
-      }
+      if (end == bytes.size()) break;
       sequence(bytes.substr(2, end - 2), bytes[end]);
       bytes.remove_prefix(end + 1);
       continue;
@@ -92,7 +93,8 @@ void VtScreen::feed(std::string_view bytes) {
       faults_.push_back("control byte " + std::to_string(byte));
     } else {
       const std::size_t length = utf8_length(byte);
-      bool valid = length != 0 && length <= bytes.size();
+      if (length > bytes.size()) break;
+      bool valid = length != 0;
       for (std::size_t i = 1; valid && i < length; ++i) {
         valid = (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80;
       }
@@ -102,7 +104,8 @@ void VtScreen::feed(std::string_view bytes) {
       }
       if (!valid) {
         faults_.push_back("bad UTF-8");
-        return;
+        bytes = {};
+        break;
       }
       put(std::string(bytes.substr(0, length)));
       bytes.remove_prefix(length);
@@ -110,6 +113,13 @@ void VtScreen::feed(std::string_view bytes) {
     }
     bytes.remove_prefix(1);
   }
+  pending_.erase(0, pending_.size() - bytes.size());
+}
+
+std::vector<std::string> VtScreen::faults() const {
+  std::vector<std::string> faults = faults_;
+  if (!pending_.empty()) faults.push_back("unfinished sequence or character");
+  return faults;
 }
 
 void VtScreen::sequence(std::string_view parameters, char final_byte) {
@@ -208,7 +218,13 @@ void VtScreen::put(std::string glyph) {
     column_ = 1;
     line_feed();
   }
-  cell(row_, column_) = Cell{std::move(glyph), pen_.foreground, pen_.background, pen_.blink};
+  Cell& written = cell(row_, column_);
+  if (glyph != " " && glyph != "\u00a0" &&
+      (written.glyph != glyph || written.foreground != pen_.foreground ||
+       written.background != pen_.background || written.blink != pen_.blink)) {
+    ++changed_glyphs_;
+  }
+  written = Cell{std::move(glyph), pen_.foreground, pen_.background, pen_.blink};
   if (column_ == columns_) {
     wrap_pending_ = true;
   } else {

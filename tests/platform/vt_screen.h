@@ -23,7 +23,9 @@ class VtScreen {
   // Every cell starts out showing `glyph`: the user's own text.
   VtScreen(int columns, int rows, bool back_colour_erase, std::string glyph = "~");
 
-  void feed(std::string_view bytes);
+  // Bytes as they come: a sequence or a character cut off at the end waits
+  // for the rest.
+  void feed(std::string_view more);
 
   const Cell& at(int row, int column) const;
   std::string row_text(int row) const;
@@ -32,9 +34,11 @@ class VtScreen {
   bool cursor_visible() const { return cursor_visible_; }
   int cursor_style() const { return cursor_style_; }
   int bells() const { return bells_; }
+  // Visible glyphs written over a cell that showed something else.
+  int changed_glyphs() const { return changed_glyphs_; }
   // What the terminal did not expect: control bytes, unknown sequences,
-  // broken UTF-8.
-  const std::vector<std::string>& faults() const { return faults_; }
+  // broken UTF-8, and a sequence or character still unfinished.
+  std::vector<std::string> faults() const;
 
  private:
   struct Pen {
@@ -64,6 +68,7 @@ class VtScreen {
   bool cursor_visible_ = true;
   int cursor_style_ = 0;
   int bells_ = 0;
+  int changed_glyphs_ = 0;
   std::vector<std::string> faults_;
   std::string pending_;  // an incomplete sequence or character
 };
