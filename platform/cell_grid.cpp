@@ -6,50 +6,25 @@
 
 namespace vortano::platform {
 
-CellGrid::CellGrid(int columns, int rows)
-    : columns_(columns),
-      rows_(rows),
-      cells_(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows)) {}
-
-std::span<const Cell> CellGrid::row(int row) const {
-  return std::span<const Cell>(cells_).subspan(index(row, 1), static_cast<std::size_t>(columns_));
-}
-
 void CellGrid::write(int row, int column, std::span<const Cell> cells) {
-  if (!valid_row(row) || column < 1 || column > columns_) return;
-  const auto room = static_cast<std::size_t>(columns_ - column + 1);
-  const auto count = std::min(room, cells.size());
-  std::copy_n(cells.begin(), count,
-              cells_.begin() + static_cast<std::ptrdiff_t>(index(row, column)));
+  if (row < 1 || row > rows() || column < 1 || column > columns()) return;
+  const auto room = static_cast<std::size_t>(columns() - column + 1);
+  std::copy_n(cells.begin(), std::min(room, cells.size()), &at(row, column));
 }
 
 void CellGrid::scroll_up(int top, int bottom, std::uint8_t attribute) {
-  top = std::max(top, 1);
-  bottom = std::min(bottom, rows_);
-  if (top > bottom) return;
-  const auto width = static_cast<std::ptrdiff_t>(columns_);
-  auto first = cells_.begin() + static_cast<std::ptrdiff_t>(index(top, 1));
-  auto last = cells_.begin() + static_cast<std::ptrdiff_t>(index(bottom, 1)) + width;
-  std::copy(first + width, last, first);
-  std::fill(last - width, last, Cell{space, attribute});
+  const Cell blank{space, attribute};
+  shift_rows(top, bottom, 1, [blank](Cell& to, const Cell* from) { to = from ? *from : blank; });
 }
 
 void CellGrid::blank(int top, int bottom, std::uint8_t attribute) {
-  top = std::max(top, 1);
-  bottom = std::min(bottom, rows_);
-  if (top > bottom) return;
-  // One row filled, then copied: GCC fills a long run of two-byte cells
-  // through the stack, several times slower than copying.
-  const auto width = static_cast<std::ptrdiff_t>(columns_);
-  const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(index(top, 1));
-  const auto last = cells_.begin() + static_cast<std::ptrdiff_t>(index(bottom, 1)) + width;
-  std::fill(first, first + width, Cell{space, attribute});
-  for (auto row = first + width; row != last; row += width) std::copy(first, first + width, row);
+  const Cell blank{space, attribute};
+  for_rows(top, bottom, [blank](Cell& cell) { cell = blank; });
 }
 
 std::string CellGrid::row_text(int row) const {
   std::string text;
-  text.reserve(static_cast<std::size_t>(columns_));
+  text.reserve(static_cast<std::size_t>(columns()));
   for (const Cell& cell : this->row(row)) text.push_back(static_cast<char>(cell.character));
   return text;
 }

@@ -2,6 +2,8 @@
 // from 1, with the band operations the console needs.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -11,16 +13,66 @@
 
 namespace vortano::platform {
 
-class CellGrid {
+// Rows x columns of T, addressed from 1.
+template <typename T>
+class Grid {
  public:
-  CellGrid(int columns, int rows);
+  Grid(int columns, int rows)
+      : columns_(columns),
+        rows_(rows),
+        items_(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows)) {}
 
   int columns() const { return columns_; }
   int rows() const { return rows_; }
 
-  const Cell& at(int row, int column) const { return cells_[index(row, column)]; }
-  Cell& at(int row, int column) { return cells_[index(row, column)]; }
-  std::span<const Cell> row(int row) const;
+  const T& at(int row, int column) const { return items_[index(row, column)]; }
+  T& at(int row, int column) { return items_[index(row, column)]; }
+  std::span<const T> row(int row) const { return {&at(row, 1), width()}; }
+  std::span<T> row(int row) { return {&at(row, 1), width()}; }
+  std::span<T> items() { return items_; }
+
+  // Each row of the band top..bottom (clipped to the grid) takes the row
+  // `shift` rows below it, or above it for a negative shift: move(to, from)
+  // for each cell, with from null where that row lies outside the band.
+  template <typename Move>
+  void shift_rows(int top, int bottom, int shift, Move move) {
+    top = std::max(top, 1);
+    bottom = std::min(bottom, rows_);
+    const auto take = [&](int to, int from) {
+      T* target = &at(to, 1);
+      const T* source = from >= top && from <= bottom ? &at(from, 1) : nullptr;
+      for (std::size_t i = 0; i < width(); ++i) move(target[i], source ? &source[i] : nullptr);
+    };
+    if (shift >= 0) {
+      for (int row = top; row <= bottom; ++row) take(row, row + shift);
+    } else {
+      for (int row = bottom; row >= top; --row) take(row, row + shift);
+    }
+  }
+
+  // visit(item) for every item of the rows top..bottom (clipped to the grid).
+  template <typename Visit>
+  void for_rows(int top, int bottom, Visit visit) {
+    top = std::max(top, 1);
+    bottom = std::min(bottom, rows_);
+    if (top > bottom) return;
+    std::for_each(&at(top, 1), &at(bottom, 1) + width(), visit);
+  }
+
+ private:
+  std::size_t width() const { return static_cast<std::size_t>(columns_); }
+  std::size_t index(int row, int column) const {
+    return static_cast<std::size_t>(row - 1) * width() + static_cast<std::size_t>(column - 1);
+  }
+
+  int columns_;
+  int rows_;
+  std::vector<T> items_;
+};
+
+class CellGrid : public Grid<Cell> {
+ public:
+  using Grid::Grid;
 
   void write(int row, int column, std::span<const Cell> cells);
   void scroll_up(int top, int bottom, std::uint8_t attribute);
@@ -28,17 +80,6 @@ class CellGrid {
 
   // The characters of one row, as bytes; for tests and diagnostics.
   std::string row_text(int row) const;
-
- private:
-  std::size_t index(int row, int column) const {
-    return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columns_) +
-           static_cast<std::size_t>(column - 1);
-  }
-  bool valid_row(int row) const { return row >= 1 && row <= rows_; }
-
-  int columns_;
-  int rows_;
-  std::vector<Cell> cells_;
 };
 
 }  // namespace vortano::platform

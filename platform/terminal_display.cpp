@@ -116,7 +116,7 @@ void TerminalDisplay::update() {
 }
 
 Cell TerminalDisplay::cell(int row, int column) const {
-  return renderer_.model().at(row, column);
+  return renderer_.cell(row, column);
 }
 
 void TerminalDisplay::repaint() {

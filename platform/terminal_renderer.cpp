@@ -65,40 +65,30 @@ std::string cursor_position(int row, int column) {
 }  // namespace
 
 TerminalRenderer::TerminalRenderer(int columns, int rows, TerminalTraits traits)
-    : traits_(traits),
-      model_(columns, rows),
-      written_(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), false),
-      shown_(written_.size()),
-      terminal_columns_(columns),
-      terminal_rows_(rows) {}
+    : traits_(traits), places_(columns, rows), terminal_columns_(columns), terminal_rows_(rows) {}
 
-void TerminalRenderer::mark_written(int top, int bottom, int first_column, int last_column) {
-  for (int row = top; row <= bottom; ++row) {
-    for (int column = first_column; column <= last_column; ++column) {
-      written_[index(row, column)] = true;
-    }
+void TerminalRenderer::write_cells(int row, int column, std::span<const Cell> cells) {
+  if (row < 1 || row > rows() || column < 1 || column > columns() || cells.empty()) return;
+  const std::span<Place> room = places_.row(row).subspan(static_cast<std::size_t>(column - 1));
+  const std::size_t count = std::min(room.size(), cells.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    room[i].model = cells[i];
+    room[i].written = true;
   }
   anything_written_ = true;
 }
 
-void TerminalRenderer::write_cells(int row, int column, std::span<const Cell> cells) {
-  model_.write(row, column, cells);
-  if (row < 1 || row > model_.rows() || column < 1 || column > model_.columns()) return;
-  if (cells.empty()) return;
-  const int last = std::min(model_.columns(), column + static_cast<int>(cells.size()) - 1);
-  mark_written(row, row, column, last);
-}
-
 void TerminalRenderer::scroll_up(int top, int bottom, std::uint8_t attribute) {
-  model_.scroll_up(top, bottom, attribute);
   top = std::max(top, 1);
-  bottom = std::min(bottom, model_.rows());
+  bottom = std::min(bottom, rows());
   if (top > bottom) return;
-  const auto width = static_cast<std::ptrdiff_t>(model_.columns());
-  const auto first = written_.begin() + static_cast<std::ptrdiff_t>(index(top, 1));
-  const auto last = written_.begin() + static_cast<std::ptrdiff_t>(index(bottom, 1)) + width;
-  std::copy(first + width, last, first);
-  mark_written(bottom, bottom, 1, model_.columns());
+  // The model moves; what the terminal shows stays until it is sent the move.
+  const Cell blank{space, attribute};
+  places_.shift_rows(top, bottom, 1, [blank](Place& to, const Place* from) {
+    to.model = from ? from->model : blank;
+    to.written = from ? from->written : true;
+  });
+  anything_written_ = true;
   if (top == bottom) return;
   if (!scrolls_.empty() && scrolls_.back().top == top && scrolls_.back().bottom == bottom) {
     ++scrolls_.back().count;
@@ -108,16 +98,17 @@ void TerminalRenderer::scroll_up(int top, int bottom, std::uint8_t attribute) {
 }
 
 void TerminalRenderer::blank_rows(int top, int bottom, std::uint8_t attribute) {
-  model_.blank(top, bottom, attribute);
-  top = std::max(top, 1);
-  bottom = std::min(bottom, model_.rows());
-  if (top <= bottom) mark_written(top, bottom, 1, model_.columns());
+  const Cell blank{space, attribute};
+  places_.for_rows(top, bottom, [blank](Place& place) {
+    place.model = blank;
+    place.written = true;
+  });
+  if (std::max(top, 1) <= std::min(bottom, rows())) anything_written_ = true;
 }
 
 void TerminalRenderer::set_text_mode(int columns, int rows) {
-  model_ = CellGrid(columns, rows);
-  written_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), true);
-  shown_.assign(written_.size(), ShownCell{});
+  places_ = Grid<Place>(columns, rows);
+  for (Place& place : places_.items()) place.written = true;
   anything_written_ = true;
   clear_pending_ = true;
   scrolls_.clear();
@@ -134,10 +125,10 @@ void TerminalRenderer::repaint() {
   pen_known_ = false;
   shown_visible_ = -1;
   shown_style_ = -1;
-  shown_.assign(shown_.size(), ShownCell{});
+  for (Place& place : places_.items()) place.known = false;
   // Until the program draws, the terminal keeps the user's own text.
   if (!anything_written_) return;
-  written_.assign(written_.size(), true);
+  for (Place& place : places_.items()) place.written = true;
   clear_pending_ = true;
   scrolls_.clear();
 }
@@ -180,12 +171,12 @@ bool TerminalRenderer::terminal_altered() const {
 }
 
 bool TerminalRenderer::shows_model(int row, int column) const {
-  const ShownCell& shown = shown_[index(row, column)];
-  return shown.known && look_of(shown.cell) == look_of(model_.at(row, column));
+  const Place& place = places_.at(row, column);
+  return place.known && look_of(place.shown) == look_of(place.model);
 }
 
 bool TerminalRenderer::needs_drawing(int row, int column) const {
-  return written_[index(row, column)] && !shows_model(row, column);
+  return places_.at(row, column).written && !shows_model(row, column);
 }
 
 bool TerminalRenderer::pen_suits(const Cell& cell) const {
@@ -223,20 +214,23 @@ void TerminalRenderer::clear_terminal(std::string& out) {
     const Cell cleared = erased_in(0);
     set_pen(cleared, out);
     out += "\x1b[2J";
-    shown_.assign(shown_.size(), ShownCell{cleared, true});
+    for (Place& place : places_.items()) {
+      place.shown = cleared;
+      place.known = true;
+    }
   } else {
     // The erased cells take the terminal's own colours, so they are drawn
     // again in the model's.
     out += "\x1b[0m\x1b[2J";
     pen_ = Pen{};
     pen_known_ = true;
-    shown_.assign(shown_.size(), ShownCell{});
+    for (Place& place : places_.items()) place.known = false;
   }
   clear_pending_ = false;
 }
 
 void TerminalRenderer::apply_scrolls(std::string& out) {
-  const int limit = std::min(model_.rows(), terminal_rows_);
+  const int limit = std::min(rows(), terminal_rows_);
   for (const Scroll& scroll : scrolls_) {
     const int top = scroll.top;
     const int bottom = std::min(scroll.bottom, limit);
@@ -260,31 +254,38 @@ void TerminalRenderer::apply_scrolls(std::string& out) {
 // Every cell of the rows is the program's, and nothing of the terminal lies
 // beside them: moving the terminal's rows moves nothing the program must keep.
 bool TerminalRenderer::owns_rows(int top, int bottom) const {
-  if (terminal_columns_ > model_.columns()) return false;
-  const auto first = written_.begin() + static_cast<std::ptrdiff_t>(index(top, 1));
-  const auto last = written_.begin() + static_cast<std::ptrdiff_t>(index(bottom + 1, 1));
-  return std::all_of(first, last, [](bool written) { return written; });
+  if (terminal_columns_ > columns()) return false;
+  for (int row = top; row <= bottom; ++row) {
+    const std::span<const Place> places = places_.row(row);
+    if (!std::all_of(places.begin(), places.end(), [](const Place& p) { return p.written; })) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // Moves the terminal's rows by the shift that leaves the fewest visible
 // cells to draw, which need not be the model's own: a screen cleared and
 // drawn again a line lower than the terminal shows it goes down a line.
+// The results screens are drawn a line off the screen before them: without
+// this the worked example sends 4,417 bytes instead of 1,995 (make bench).
+// Shifts farther than one line save nothing there.
 void TerminalRenderer::align_rows(int top, int bottom, std::string& out) {
-  constexpr int farthest_shift = 8;
+  constexpr int farthest_shift = 1;
   // About what moving the rows sends: margins, one or more line feeds or
   // reverse index, margins reset.
   constexpr int shift_cost = 16;
-  const int columns = std::min(model_.columns(), terminal_columns_);
+  const int columns = std::min(this->columns(), terminal_columns_);
   const int reach = std::min(bottom - top, farthest_shift);
   // Visible model cells that terminal row `row + shift` already shows.
   const auto kept = [&](int shift) {
     int count = 0;
     for (int row = std::max(top, top - shift); row <= std::min(bottom, bottom - shift); ++row) {
       for (int column = 1; column <= columns; ++column) {
-        const Cell model = look_of(model_.at(row, column));
+        const Cell model = look_of(places_.at(row, column).model);
         if (is_blank(model.character)) continue;
-        const ShownCell& shown = shown_[index(row + shift, column)];
-        if (shown.known && look_of(shown.cell) == model) ++count;
+        const Place& shown = places_.at(row + shift, column);
+        if (shown.known && look_of(shown.shown) == model) ++count;
       }
     }
     return count;
@@ -324,37 +325,29 @@ void TerminalRenderer::shift_rows(int top, int bottom, int shift, std::string& o
   }
   out += "\x1b[r";
 
-  const auto width = static_cast<std::ptrdiff_t>(model_.columns());
-  const auto first = shown_.begin() + static_cast<std::ptrdiff_t>(index(top, 1));
-  const auto last = shown_.begin() + static_cast<std::ptrdiff_t>(index(bottom, 1)) + width;
-  const auto moved = width * static_cast<std::ptrdiff_t>(count);
-  ShownCell fill;
-  if (traits_.back_colour_erase && pen_known_ && pen_.background >= 0) {
-    fill = ShownCell{erased_in(pen_.background), true};
-  }
-  if (shift > 0) {
-    std::copy(first + moved, last, first);
-    std::fill(last - moved, last, fill);
-  } else {
-    std::copy_backward(first, last - moved, last);
-    std::fill(first, first + moved, fill);
-  }
+  // The rows brought in are erased, in the pen's background where erasing
+  // fills with it.
+  const bool filled = traits_.back_colour_erase && pen_known_ && pen_.background >= 0;
+  const Cell fill = filled ? erased_in(pen_.background) : Cell{};
+  places_.shift_rows(top, bottom, shift, [filled, fill](Place& to, const Place* from) {
+    to.shown = from ? from->shown : fill;
+    to.known = from ? from->known : filled;
+  });
 }
 
 // The model scrolled the whole band away; the terminal keeps showing it.
 void TerminalRenderer::forget_rows(int top, int bottom) {
-  std::fill(shown_.begin() + static_cast<std::ptrdiff_t>(index(top, 1)),
-            shown_.begin() + static_cast<std::ptrdiff_t>(index(bottom + 1, 1)), ShownCell{});
+  places_.for_rows(top, bottom, [](Place& place) { place.known = false; });
 }
 
 void TerminalRenderer::draw_changes(std::string& out) {
-  const int rows = std::min(model_.rows(), terminal_rows_);
-  const int columns = std::min(model_.columns(), terminal_columns_);
-  const std::size_t tail = erasable_tail();
+  const int rows = std::min(this->rows(), terminal_rows_);
+  const int columns = std::min(this->columns(), terminal_columns_);
+  const Position tail = erasable_tail();
   for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= columns; ++column) {
       if (!needs_drawing(row, column)) continue;
-      if (index(row, column) >= tail && erase_below_pays(row, column)) {
+      if (Position{row, column} >= tail && erase_below_pays(row, column)) {
         erase_below(row, column, out);
         return;
       }
@@ -369,29 +362,28 @@ void TerminalRenderer::draw_changes(std::string& out) {
 }
 
 // Where the rest of the terminal, to its last row, is blank in one
-// background, so that one erase below the cursor draws it: the index of the
-// first cell of that tail, or past the end when erasing cannot do it. Only
-// when erasing fills with the background, and the terminal shows nothing but
-// the model, written by the program.
-std::size_t TerminalRenderer::erasable_tail() const {
-  const std::size_t none = shown_.size();
-  if (!traits_.back_colour_erase || terminal_columns_ > model_.columns() ||
-      terminal_rows_ > model_.rows()) {
+// background, so that one erase below the cursor draws it: the first cell of
+// that tail, or past the end when erasing cannot do it. Only when erasing
+// fills with the background, and the terminal shows nothing but the model,
+// written by the program.
+TerminalRenderer::Position TerminalRenderer::erasable_tail() const {
+  const Position none{rows() + 1, 1};
+  if (!traits_.back_colour_erase || terminal_columns_ > columns() || terminal_rows_ > rows()) {
     return none;
   }
   const auto erasable = [this](int row, int column, int background) {
-    const Cell& cell = model_.at(row, column);
-    return written_[index(row, column)] && look_of(cell) == erased_in(background);
+    const Place& place = places_.at(row, column);
+    return place.written && look_of(place.model) == erased_in(background);
   };
-  const int background = background_of(model_.at(terminal_rows_, terminal_columns_).attribute);
+  const int background = background_of(cell(terminal_rows_, terminal_columns_).attribute);
   for (int row = terminal_rows_; row >= 1; --row) {
     for (int column = terminal_columns_; column >= 1; --column) {
       if (!erasable(row, column, background)) {
-        return column == terminal_columns_ ? index(row + 1, 1) : index(row, column + 1);
+        return column == terminal_columns_ ? Position{row + 1, 1} : Position{row, column + 1};
       }
     }
   }
-  return 0;
+  return Position{1, 1};
 }
 
 // The erase pays when the tail holds more than a row's erase would reach.
@@ -407,36 +399,34 @@ bool TerminalRenderer::erase_below_pays(int row, int column) const {
 }
 
 void TerminalRenderer::erase_below(int row, int column, std::string& out) {
-  const Cell erased = erased_in(background_of(model_.at(row, column).attribute));
+  const Cell erased = erased_in(background_of(cell(row, column).attribute));
   go_to(row, column, out);
   set_pen(erased, out);
   out += "\x1b[J";
   for (int y = row; y <= terminal_rows_; ++y) {
-    for (int x = y == row ? column : 1; x <= terminal_columns_; ++x) {
-      shown_[index(y, x)] = ShownCell{erased, true};
-    }
+    for (int x = y == row ? column : 1; x <= terminal_columns_; ++x) show(y, x, erased);
   }
 }
 
 // Erasing the rest of the row costs three bytes; it pays when the rest is
 // blank in one background and more than that needs drawing.
 bool TerminalRenderer::erase_to_end_pays(int row, int column, int last_column) const {
-  const int background = background_of(model_.at(row, column).attribute);
+  const int background = background_of(cell(row, column).attribute);
   int to_draw = 0;
   for (int x = column; x <= last_column; ++x) {
-    const Cell& cell = model_.at(row, x);
-    if (!written_[index(row, x)] || look_of(cell) != erased_in(background)) return false;
+    const Place& place = places_.at(row, x);
+    if (!place.written || look_of(place.model) != erased_in(background)) return false;
     if (!shows_model(row, x)) ++to_draw;
   }
   return to_draw >= 3;
 }
 
 void TerminalRenderer::erase_to_end(int row, int column, int last_column, std::string& out) {
-  const Cell erased = erased_in(background_of(model_.at(row, column).attribute));
+  const Cell erased = erased_in(background_of(cell(row, column).attribute));
   go_to(row, column, out);
   set_pen(erased, out);
   out += "\x1b[K";
-  for (int x = column; x <= last_column; ++x) shown_[index(row, x)] = ShownCell{erased, true};
+  for (int x = column; x <= last_column; ++x) show(row, x, erased);
 }
 
 void TerminalRenderer::go_to(int row, int column, std::string& out) {
@@ -447,13 +437,12 @@ void TerminalRenderer::go_to(int row, int column, std::string& out) {
     std::size_t cost = 0;
     bool through = true;
     for (int x = at_column_; x < column && through; ++x) {
-      const Cell& cell = model_.at(row, x);
-      through = shows_model(row, x) && pen_suits(cell);
-      cost += code_page_437_utf8(cell.character).size();
+      const Cell& drawn = places_.at(row, x).model;
+      through = shows_model(row, x) && pen_suits(drawn);
+      cost += code_page_437_utf8(drawn.character).size();
     }
     if (through && cost <= move.size()) {
-      for (int x = at_column_; x < column; ++x)
-        out += code_page_437_utf8(model_.at(row, x).character);
+      for (int x = at_column_; x < column; ++x) out += code_page_437_utf8(cell(row, x).character);
       at_column_ = column;
       return;
     }
@@ -465,11 +454,17 @@ void TerminalRenderer::go_to(int row, int column, std::string& out) {
 }
 
 void TerminalRenderer::draw_cell(int row, int column, std::string& out) {
-  const Cell& cell = model_.at(row, column);
-  set_pen(cell, out);
-  out += code_page_437_utf8(cell.character);
-  shown_[index(row, column)] = ShownCell{cell, true};
+  const Cell drawn = cell(row, column);
+  set_pen(drawn, out);
+  out += code_page_437_utf8(drawn.character);
+  show(row, column, drawn);
   ++at_column_;
+}
+
+void TerminalRenderer::show(int row, int column, Cell shown) {
+  Place& place = places_.at(row, column);
+  place.shown = shown;
+  place.known = true;
 }
 
 void TerminalRenderer::set_pen(const Cell& cell, std::string& out) {
@@ -531,8 +526,8 @@ void TerminalRenderer::place_visible_cursor(std::string& out) {
     shown_style_ = want_style_;
   }
   if (placed_) {
-    const int row = std::clamp(cursor_row_, 1, std::min(model_.rows(), terminal_rows_));
-    const int column = std::clamp(cursor_column_, 1, std::min(model_.columns(), terminal_columns_));
+    const int row = std::clamp(cursor_row_, 1, std::min(rows(), terminal_rows_));
+    const int column = std::clamp(cursor_column_, 1, std::min(columns(), terminal_columns_));
     go_to(row, column, out);
   }
   if (shown_visible_ != 1) {
@@ -583,13 +578,13 @@ std::string TerminalRenderer::movement(int row, int column) const {
 }
 
 int TerminalRenderer::lowest_row_in_use() const {
-  const int rows = std::min(model_.rows(), terminal_rows_);
-  const int columns = std::min(model_.columns(), terminal_columns_);
+  const int rows = std::min(this->rows(), terminal_rows_);
+  const int columns = std::min(this->columns(), terminal_columns_);
   for (int row = rows; row >= 1; --row) {
     if (placed_ && cursor_row_ == row) return row;
     for (int column = 1; column <= columns; ++column) {
-      const Cell& cell = model_.at(row, column);
-      if (written_[index(row, column)] && !is_blank(cell.character)) return row;
+      const Place& place = places_.at(row, column);
+      if (place.written && !is_blank(place.model.character)) return row;
     }
   }
   return 0;

@@ -25,7 +25,10 @@ class TerminalRenderer {
  public:
   TerminalRenderer(int columns, int rows, TerminalTraits traits);
 
-  const CellGrid& model() const { return model_; }
+  int columns() const { return places_.columns(); }
+  int rows() const { return places_.rows(); }
+  // A cell of the model (1-based).
+  Cell cell(int row, int column) const { return places_.at(row, column).model; }
 
   // The model. Cells the program never wrote keep showing what the terminal
   // showed before it started.
@@ -67,9 +70,18 @@ class TerminalRenderer {
     int background = -1;
     bool blink = false;
   };
-  struct ShownCell {
-    Cell cell;
-    bool known = false;
+  // One cell of the screen: the model's, and the terminal's where known.
+  struct Place {
+    Cell model;
+    bool written = false;  // set by the program since the start
+    bool known = false;    // whether the terminal is known to show `shown`
+    Cell shown;
+  };
+  // A cell's position, ordered as the terminal draws: row by row.
+  struct Position {
+    int row;
+    int column;
+    friend auto operator<=>(const Position&, const Position&) = default;
   };
   struct Scroll {
     int top;
@@ -77,11 +89,6 @@ class TerminalRenderer {
     int count;
   };
 
-  std::size_t index(int row, int column) const {
-    return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(model_.columns()) +
-           static_cast<std::size_t>(column - 1);
-  }
-  void mark_written(int top, int bottom, int first_column, int last_column);
   bool needs_drawing(int row, int column) const;
   bool shows_model(int row, int column) const;
   bool pen_suits(const Cell& cell) const;
@@ -94,13 +101,15 @@ class TerminalRenderer {
   void shift_rows(int top, int bottom, int shift, std::string& out);
   void forget_rows(int top, int bottom);
   void draw_changes(std::string& out);
-  std::size_t erasable_tail() const;
+  Position erasable_tail() const;
   bool erase_below_pays(int row, int column) const;
   void erase_below(int row, int column, std::string& out);
   bool erase_to_end_pays(int row, int column, int last_column) const;
   void erase_to_end(int row, int column, int last_column, std::string& out);
   void go_to(int row, int column, std::string& out);
   void draw_cell(int row, int column, std::string& out);
+  // The terminal now shows this cell there.
+  void show(int row, int column, Cell shown);
   void set_pen(const Cell& cell, std::string& out);
   void place_visible_cursor(std::string& out);
 
@@ -108,9 +117,7 @@ class TerminalRenderer {
   std::string horizontal(int from, int to) const;
 
   TerminalTraits traits_;
-  CellGrid model_;
-  std::vector<bool> written_;  // cell set by the program since the start
-  std::vector<ShownCell> shown_;
+  Grid<Place> places_;
   bool anything_written_ = false;
   bool clear_pending_ = false;
   std::vector<Scroll> scrolls_;

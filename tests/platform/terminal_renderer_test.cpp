@@ -40,6 +40,17 @@ std::vector<Cell> text(std::string_view characters, std::uint8_t attribute) {
   return cells;
 }
 
+// The renderer's model, cell by cell.
+CellGrid model_of(const TerminalRenderer& renderer) {
+  CellGrid grid(renderer.columns(), renderer.rows());
+  for (int row = 1; row <= grid.rows(); ++row) {
+    for (int column = 1; column <= grid.columns(); ++column) {
+      grid.at(row, column) = renderer.cell(row, column);
+    }
+  }
+  return grid;
+}
+
 std::string render(TerminalRenderer& renderer) {
   std::string out;
   renderer.render(out);
@@ -71,7 +82,7 @@ struct Rig {
   // Every model cell the terminal has room for looks as the model says.
   void expect_shows_model() const {
     ASSERT_TRUE(screen.faults().empty()) << screen.faults().front();
-    const CellGrid& model = renderer.model();
+    const CellGrid model = model_of(renderer);
     const int rows = std::min(model.rows(), terminal_rows);
     const int columns = std::min(model.columns(), terminal_columns);
     for (int row = 1; row <= rows; ++row) {
@@ -142,7 +153,7 @@ TEST_P(RendererOnTerminal, ShowsTheModelAfterEveryUpdate) {
       } else if (kind == 8 && pick(0, 3) == 0) {
         // The window scrolls, is cleared and drawn again a few rows lower
         // or higher than it was.
-        const CellGrid before = rig.renderer.model();
+        const CellGrid before = model_of(rig.renderer);
         const auto attribute = static_cast<std::uint8_t>(pick(0, 255));
         const int shift = pick(-3, 3);
         rig.renderer.scroll_up(1, 24, attribute);
@@ -320,7 +331,7 @@ TEST(RendererAlignment, RowsDrawnAgainLowerMoveDown) {
                              text(std::string("Capacita row ").append(std::to_string(row)), 0x06));
   }
   rig.update();
-  const CellGrid before = rig.renderer.model();
+  const CellGrid before = model_of(rig.renderer);
   rig.renderer.scroll_up(1, 24, 0x06);
   rig.renderer.blank_rows(1, 24, 0x06);
   for (int row = 2; row <= 24; ++row) rig.renderer.write_cells(row, 1, before.row(row - 1));
