@@ -64,10 +64,18 @@ void stop_by_signal(int signal_number) {
   sigaddset(&only_this, signal_number);
   sigset_t before;
   sigprocmask(SIG_UNBLOCK, &only_this, &before);
+  const unsigned continues = terminal_event_counts().continues;
   // Stops here, until SIGCONT; its handler notes the continue.
   ::raise(signal_number);
   sigprocmask(SIG_SETMASK, &before, nullptr);
   sigaction(signal_number, &ours, nullptr);
+  // No continue: the kernel threw the stop away (the process group is
+  // orphaned, as for a session leader). The terminal is taken back at once,
+  // and the continue noted, so that the display is drawn afresh.
+  if (terminal_event_counts().continues == continues) {
+    reclaim_terminal_from_signal();
+    note_continue();
+  }
   errno = saved_errno;
 }
 

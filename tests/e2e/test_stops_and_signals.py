@@ -161,6 +161,33 @@ class JobControl(TerminalTestCase):
         shell.wait_prompt()
         self.assertEqual(shell.settings("stty.after"), before, "settings after the end")
 
+    def test_stop_thrown_away_keeps_the_terminal_raw(self):
+        """As the pane's own process the program leads the terminal's
+        session: its process group is orphaned, and the kernel throws each
+        stop away. The terminal is raw again at once, the screen drawn
+        afresh, and the entry goes on as typed."""
+        t = self.start(pane_process=True)
+        t.wait_row(6, LENGTH_PROMPT)
+        raw = t.settings_now()
+        for flag in ("-icanon", "-echo", "-isig"):
+            self.assertRegex(raw, rf"(?<![\w-]){flag}(?![\w])", "the terminal raw")
+        t.type("1")
+        t.wait_row(6, LENGTH_LABEL + "? 1")
+        entry_cursor = t.cursor()
+        for number in (signal.SIGTSTP, signal.SIGTTIN, signal.SIGTTOU):
+            with self.subTest(signal=signal.Signals(number).name):
+                os.kill(t.pid(), number)
+                # The stop first moves the cursor below the screen; the
+                # screen drawn again puts it back in the entry.
+                t.wait_for(lambda rows: t.cursor() == entry_cursor and rows[5] ==
+                           LENGTH_LABEL + "? 1" and not any(rows[6:]),
+                           what="the entry drawn again")
+                self.assertEqual(t.settings_now(), raw, "terminal settings after the stop")
+        t.type("2")
+        t.press("Enter")
+        cells = t.wait_row(7, DIAMETER_LABEL + "?")
+        self.assertEqual(t.row_text(6, cells), LENGTH_LABEL + "? 12")
+
 
 class EndingSignals(TerminalTestCase):
     """Each signal whose default action ends the process: the terminal is

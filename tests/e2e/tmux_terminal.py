@@ -104,9 +104,12 @@ class TmuxTerminal(Driver):
     ends, so that the screen, the exit status and the terminal's settings
     can be read afterwards. Everything the pane receives is logged, for
     what the screen cannot tell (the cursor's shape). The shell words of
-    preface run before the program, after the terminal has been cleared."""
+    preface run before the program, after the terminal has been cleared.
+    With pane_process, the command becomes the pane's own process, the
+    leader of the terminal's session, and nothing is left after it ends."""
 
-    def __init__(self, command, columns=80, rows=25, env=None, cwd=None, preface=""):
+    def __init__(self, command, columns=80, rows=25, env=None, cwd=None, preface="",
+                 pane_process=False):
         self.columns, self.rows = columns, rows
         self.dir = tempfile.mkdtemp(prefix="vortano-e2e-")
         self.socket = os.path.join(self.dir, "tmux")
@@ -124,10 +127,13 @@ class TmuxTerminal(Driver):
         # The program waits for the output log to be connected; its own pid
         # is recorded by the shell that then becomes it.
         script = (f"cd {shlex.quote(cwd or os.getcwd())}; stty sane; stty -g > {d}/stty.before; "
-                  f"clear; {preface or ':'}; while [ ! -e {d}/gate ]; do sleep 0.01; done; "
-                  f"sh -c 'echo $$ > {d}/pid; exec \"$@\"' vortano {program}; "
-                  f"echo $? > {d}/status.tmp; stty -g > {d}/stty.after; "
-                  f"mv {d}/status.tmp {d}/status; PS1='$ ' exec sh")
+                  f"clear; {preface or ':'}; while [ ! -e {d}/gate ]; do sleep 0.01; done; ")
+        if pane_process:
+            script += f"echo $$ > {d}/pid; exec {program}"
+        else:
+            script += (f"sh -c 'echo $$ > {d}/pid; exec \"$@\"' vortano {program}; "
+                       f"echo $? > {d}/status.tmp; stty -g > {d}/stty.after; "
+                       f"mv {d}/status.tmp {d}/status; PS1='$ ' exec sh")
         self._tmux("-f", "/dev/null", "new-session", "-d", "-x", str(columns), "-y", str(rows),
                    "sh", "-c", script)
         self._tmux("set-option", "-g", "status", "off")
