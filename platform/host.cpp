@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string_view>
 
@@ -23,6 +24,22 @@
 namespace vortano::platform {
 
 namespace {
+
+// A standard stream the caller closed (cron, a daemon, `<&-`) is opened on
+// /dev/null: input from it ends at once, output to it goes nowhere. Left
+// closed, its number would go to the next descriptor the program opens, and
+// the program would read or write its own wake pipe.
+void open_closed_standard_streams() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number: fd itself, the lower ones being open by now.
+    const int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (null >= 0 && null != fd) {
+      dup2(null, fd);
+      close(null);
+    }
+  }
+}
 
 std::string_view environment(const char* name) {
   const char* value = std::getenv(name);
@@ -82,6 +99,8 @@ TerminfoEntry terminfo_for_the_terminals() {
 }  // namespace
 
 Host open_host() {
+  // Before anything opens a descriptor of its own.
+  open_closed_standard_streams();
   // Before anything can switch the terminal to raw mode.
   install_signal_handlers();
   Host host;

@@ -4,6 +4,7 @@ streams do.
 
 usage: redirected_robustness.py VORTANO random-input PEAK_MEMORY
        redirected_robustness.py VORTANO closed-pipe GOLDEN_DIR
+       redirected_robustness.py VORTANO closed-streams GOLDEN_DIR
 
 random-input: a megabyte of random bytes (fixed seed) as standard input, in
   three forms: as drawn; without the break character; without it and the
@@ -15,8 +16,15 @@ closed-pipe: standard output is a pipe whose reader is gone, before the start
   end, an error report and a break.
   The program must not die of SIGPIPE: the writes fail unseen and it ends
   with exit status 0.
+closed-streams: every combination of standard input, output and error closed
+  before the start (as cron jobs and daemons leave them), the others being
+  the worked example's keys and files. A closed input is an empty one, a
+  closed output takes nothing: each run ends with exit status 0, and what
+  does reach an open output is the golden session or the end-of-input
+  report.
 """
 
+import itertools
 import os
 import random
 import re
@@ -121,8 +129,42 @@ def closed_pipe(vortano, golden):
         expect(status == 0, f"{name}, reader closed after 10 bytes: {describe(status)}")
 
 
+def closed_streams(vortano, golden):
+    keys = open(os.path.join(golden, "worked_example.in"), "rb").read()
+    session = open(os.path.join(golden, "worked_example.out"), "rb").read()
+    for closed in itertools.chain.from_iterable(
+            itertools.combinations((0, 1, 2), n) for n in range(4)):
+        what = "closed " + (", ".join(("stdin", "stdout", "stderr")[fd] for fd in closed) or
+                            "nothing")
+        with tempfile.TemporaryFile() as stdin, tempfile.TemporaryFile() as stdout, \
+                tempfile.TemporaryFile() as stderr:
+            stdin.write(keys)
+            stdin.seek(0)
+            try:
+                status = subprocess.run(shlex.split(vortano), stdin=stdin, stdout=stdout,
+                                        stderr=stderr, timeout=RUN_SECONDS,
+                                        preexec_fn=lambda: [os.close(fd) for fd in closed]
+                                        ).returncode
+            except subprocess.TimeoutExpired:
+                expect(False, f"{what}: no end within {RUN_SECONDS} s")
+                continue
+            stdout.seek(0)
+            stderr.seek(0)
+            output, errors = stdout.read(), stderr.read()
+        expect(status == 0, f"{what}: {describe(status)}")
+        expect(errors == b"", f"{what}: {errors[:120]!r} on stderr")
+        if 1 in closed:
+            expect(output == b"", f"{what}: {output[:120]!r} in the output file")
+        elif 0 in closed:
+            expect(END_OF_INPUT_REPORT.search(output) is not None,
+                   f"{what}: output does not end with the end-of-input report: {output[-120:]!r}")
+        else:
+            expect(output == session, f"{what}: output differs from the golden session")
+
+
 def main():
-    checks = {"random-input": random_input, "closed-pipe": closed_pipe}
+    checks = {"random-input": random_input, "closed-pipe": closed_pipe,
+              "closed-streams": closed_streams}
     if len(sys.argv) == 4 and sys.argv[2] in checks:
         checks[sys.argv[2]](sys.argv[1], sys.argv[3])
     else:
