@@ -89,7 +89,7 @@ CursorQuery query_cursor_position(int fd, std::chrono::milliseconds timeout) {
   if (!write_all(fd, "\x1b[6n")) return query;
 
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  std::string& received = query.other_bytes;
+  std::string& received = query.typed_before;
   while (true) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
@@ -105,7 +105,8 @@ CursorQuery query_cursor_position(int fd, std::chrono::milliseconds timeout) {
     received.append(buffer, static_cast<std::size_t>(count));
     if (const auto report = find_cursor_position_report(received)) {
       query.position = report->position;
-      received.erase(report->begin, report->end - report->begin);
+      query.typed_after = received.substr(report->end);
+      received.resize(report->begin);
       return query;
     }
   }

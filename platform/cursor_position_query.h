@@ -14,9 +14,10 @@ struct CursorPosition {
 
 struct CursorQuery {
   std::optional<CursorPosition> position;
-  // What the terminal sent besides the answer, in its order: keys typed
-  // meanwhile.
-  std::string other_bytes;
+  // What the terminal sent besides the answer, before it and after it: keys
+  // typed meanwhile. Without an answer, all of it is in typed_before.
+  std::string typed_before;
+  std::string typed_after;
 };
 
 // Writes the query to fd and reads the answer from it, waiting at most

@@ -59,7 +59,10 @@ DisplayStart TerminalDisplay::read_start() {
       start.cursor_row = std::clamp(query.position->row, 1, start.rows);
       start.cursor_column = std::clamp(query.position->column, 1, start.columns);
     }
-    if (typed_ahead_ != nullptr) typed_ahead_->keep(query.other_bytes);
+    if (typed_ahead_ != nullptr) {
+      typed_ahead_->keep(query.typed_before, query.position.has_value());
+      typed_ahead_->keep(query.typed_after);
+    }
   }
   return start;
 }

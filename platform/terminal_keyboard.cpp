@@ -68,7 +68,11 @@ void TerminalKeyboard::feed(std::string bytes) {
 }
 
 void TerminalKeyboard::feed_typed_ahead() {
-  if (typed_ahead_ != nullptr && !typed_ahead_->empty()) feed(typed_ahead_->take());
+  if (typed_ahead_ == nullptr || typed_ahead_->empty()) return;
+  for (TypedAhead::Piece& piece : typed_ahead_->take()) {
+    feed(std::move(piece.bytes));
+    if (piece.finished) decoder_.expire_pending();
+  }
 }
 
 void TerminalKeyboard::end_input() {

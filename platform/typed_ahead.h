@@ -7,17 +7,28 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace vortano::platform {
 
 class TypedAhead {
  public:
-  void keep(std::string_view bytes) { bytes_.append(bytes); }
-  std::string take() { return std::exchange(bytes_, {}); }
-  bool empty() const { return bytes_.empty(); }
+  struct Piece {
+    std::string bytes;
+    // The terminal sent something else right after these bytes (its answer
+    // to the query), so no key they begin goes on past them: an Esc at
+    // their end is the key Esc, however soon the next byte came.
+    bool finished = false;
+  };
+
+  void keep(std::string_view bytes, bool finished = false) {
+    if (!bytes.empty()) pieces_.push_back(Piece{std::string(bytes), finished});
+  }
+  std::vector<Piece> take() { return std::exchange(pieces_, {}); }
+  bool empty() const { return pieces_.empty(); }
 
  private:
-  std::string bytes_;
+  std::vector<Piece> pieces_;
 };
 
 }  // namespace vortano::platform

@@ -8,8 +8,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/terminal_events.h"
@@ -20,6 +22,8 @@
 
 namespace vortano::platform {
 namespace {
+
+using namespace std::chrono_literals;
 
 std::vector<Cell> text(std::string_view characters, std::uint8_t attribute) {
   std::vector<Cell> cells;
@@ -235,22 +239,51 @@ TEST(DisplayOnTerminal, ResizeRepaintsAtOnce) {
 
 // Keys typed while the program starts reach the keyboard in their order:
 // the start-up query takes its answer out of what the terminal sent and
-// keeps the rest.
+// keeps the rest. The answer ends what came before it: an Esc right before
+// it is the key Esc, and the key after it stays a key of its own.
 TEST(DisplayOnTerminal, KeysAroundTheCursorAnswerAreKeptForTheKeyboard) {
-  Pty pty(80, 25);
-  pty.make_raw();
-  pty.type("3\r\x1b[7;12R4");
-  TypedAhead typed_ahead;
-  TerminalSession terminal(pty.terminal());
-  TerminalDisplay display(pty.terminal(), terminal, TerminalTraits{}, &typed_ahead);
-  const DisplayStart start = display.read_start();
-  EXPECT_EQ(start.cursor_row, 7);
-  TerminalKeyboard keyboard(terminal, 127, {}, TerminalKeyboard::default_escape_timeout,
-                            &typed_ahead);
-  pty.type("5");
-  std::string keys;
-  for (int i = 0; i < 4; ++i) keys += static_cast<char>(next_key(keyboard)->character);
-  EXPECT_EQ(keys, "3\r45");
+  struct Case {
+    std::string_view sent;   // before the query, the answer among the keys
+    std::string_view later;  // typed once the keyboard reads
+    std::string_view keys;
+  };
+  const Case cases[] = {
+      {"3\r\x1b[7;12R4", "5", "3\r45"},
+      {"\x1b\x1b[7;12R3\r", "22\r",
+       "\x1b"
+       "3\r22\r"},
+      {"\x1b\x1b[7;12R", "3",
+       "\x1b"
+       "3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.sent)));
+    Pty pty(80, 25);
+    pty.make_raw();
+    pty.type(c.sent);
+    TypedAhead typed_ahead;
+    TerminalSession terminal(pty.terminal());
+    TerminalDisplay display(pty.terminal(), terminal, TerminalTraits{}, &typed_ahead);
+    const DisplayStart start = display.read_start();
+    EXPECT_EQ(start.cursor_row, 7);
+    TerminalKeyboard keyboard(terminal, 127, {}, TerminalKeyboard::default_escape_timeout,
+                              &typed_ahead);
+    pty.type(c.later);
+    std::vector<Key> keys;
+    for (const auto deadline = std::chrono::steady_clock::now() + 1s;
+         keys.size() < c.keys.size() && std::chrono::steady_clock::now() < deadline;) {
+      if (keyboard.key_waiting()) {
+        keys.push_back(*next_key(keyboard));
+      } else {
+        std::this_thread::sleep_for(1ms);
+      }
+    }
+    std::vector<Key> expected;
+    for (const char key : c.keys)
+      expected.push_back(Key::of_character(static_cast<std::uint8_t>(key)));
+    EXPECT_EQ(keys, expected);
+    EXPECT_FALSE(keyboard.key_waiting());
+  }
 }
 
 // What a stopping or ending signal writes: attributes off, the cursor
