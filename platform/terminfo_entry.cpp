@@ -1,6 +1,18 @@
 #include "platform/terminfo_entry.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <optional>
 #include <string>
+
+#include "platform/write_all.h"
 
 // Last: they define many short macro names.
 #include <curses.h>
@@ -59,20 +71,21 @@ constexpr Capability capabilities[] = {
     {"kf12", Key::of(KeyId::function, 12)},
 };
 
-}  // namespace
+// How long a check may take before the entry counts as damaged: the
+// library might loop on it as well as crash.
+constexpr std::chrono::milliseconds check_limit{2000};
 
-TerminfoEntry load_terminfo_entry(std::string_view term) {
-  TerminfoEntry entry;
-  if (term.empty()) return entry;
-  const std::string name(term);
-  // Loaded beside whatever terminal the process has set up, and freed again
-  // once what is needed has been copied out of it.
+// The entry loaded beside whatever terminal the process has set up, and
+// freed again once what is needed has been copied out of it. Nothing when
+// the library cannot load it.
+std::optional<TerminfoEntry> read_entry(const std::string& name) {
   TERMINAL* const previous = cur_term;
   int status = 0;
   if (setupterm(name.c_str(), -1, &status) != OK) {
     set_curterm(previous);
-    return entry;
+    return std::nullopt;
   }
+  TerminfoEntry entry;
   entry.back_colour_erase = tigetflag("bce") > 0;
   for (const Capability& capability : capabilities) {
     const char* value = tigetstr(capability.name);
@@ -85,6 +98,95 @@ TerminfoEntry load_terminfo_entry(std::string_view term) {
   TERMINAL* const ours = set_curterm(previous);
   if (ours != previous) del_curterm(ours);
   return entry;
+}
+
+enum class Check : std::uint8_t { clean, not_loaded, damaged, not_checked };
+
+// Reads what the child writes to its standard error until the child has
+// closed it by its end, normal or not, noting whether it wrote anything.
+// False when the limit passed first.
+bool drained_until_closed(int fd, bool& written) {
+  const auto deadline = std::chrono::steady_clock::now() + check_limit;
+  char bytes[256];
+  for (;;) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd wait{fd, POLLIN, 0};
+    const int ready = poll(&wait, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    const ssize_t count = read(fd, bytes, sizeof bytes);
+    if (count > 0) written = true;
+    if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN)) return true;
+  }
+}
+
+// The terminfo library trusts the offsets inside an entry: a damaged one
+// can make it crash in the middle of a lookup, or loop, and it complains
+// about it on standard error. So the entry is read first in a child process,
+// with its standard error caught: clean when the child reads it all, ends
+// normally and says nothing.
+Check check_entry(const std::string& name) {
+  int complaints[2];
+  if (pipe2(complaints, O_CLOEXEC) != 0) return Check::not_checked;
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(complaints[1], STDERR_FILENO);
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    // A crash ends the child at once, with nothing of the program's own.
+    for (const int signal_number : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) {
+      ::signal(signal_number, SIG_DFL);
+    }
+    _exit(read_entry(name) ? 0 : 1);
+  }
+  close(complaints[1]);
+  if (child < 0) {
+    close(complaints[0]);
+    return Check::not_checked;
+  }
+  bool complained = false;
+  const bool ended = drained_until_closed(complaints[0], complained);
+  close(complaints[0]);
+  if (!ended) kill(child, SIGKILL);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!ended || complained || !WIFEXITED(status)) return Check::damaged;
+  return WEXITSTATUS(status) == 0 ? Check::clean : Check::not_loaded;
+}
+
+// One line on standard error; the type's name shown only in plain
+// characters, since it goes to the terminal.
+void report_fallback(const std::string& name, std::string_view why) {
+  std::string line = "vortano: the terminfo entry of TERM=";
+  for (const char c : name) line += c > ' ' && c < 127 ? c : '?';
+  line.append(" ").append(why).append("; the built-in key sequences are used\n");
+  write_all(STDERR_FILENO, line);
+}
+
+}  // namespace
+
+TerminfoEntry load_terminfo_entry(std::string_view term) {
+  if (term.empty()) return TerminfoEntry{};
+  const std::string name(term);
+  switch (check_entry(name)) {
+    case Check::clean:
+      if (auto entry = read_entry(name)) return *entry;
+      report_fallback(name, "cannot be loaded");
+      break;
+    case Check::not_loaded:
+      report_fallback(name, "cannot be loaded");
+      break;
+    case Check::damaged:
+      report_fallback(name, "is damaged");
+      break;
+    case Check::not_checked:
+      report_fallback(name, "cannot be checked");
+      break;
+  }
+  return TerminfoEntry{};
 }
 
 }  // namespace vortano::platform

@@ -16,8 +16,10 @@ struct TerminfoEntry {
   std::vector<KeyString> key_strings;
 };
 
-// The entry of terminal type `term`; empty (the cautious answers) for a
-// missing, empty or unknown type. No terminal is set up or changed.
+// The entry of terminal type `term`; empty (the cautious answers) for an
+// empty type. An entry that is missing, cannot be loaded or is damaged gives
+// the empty entry too, and one line on standard error that says so. No
+// terminal is set up or changed.
 TerminfoEntry load_terminfo_entry(std::string_view term);
 
 }  // namespace vortano::platform
