@@ -63,6 +63,7 @@ class LoopCalculator {
   LoopCalculator(Console& console, LineInput& input) : console_(console), input_(input) {}
 
   void run() {
+    const RunningCodeTrace running(trace_);
     show_entry_screen();
     show_first_results();
     while (wants_another_frequency()) show_repeat_pass();
@@ -178,6 +179,7 @@ class LoopCalculator {
 
   Console& console_;
   LineInput& input_;
+  CodeTrace trace_;
   LoopInputs inputs_;
   LoopResults results_;
   std::string again_answer_;

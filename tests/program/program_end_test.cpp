@@ -89,6 +89,8 @@ struct ProgramRun {
 };
 
 [[noreturn]] void fail_at(std::uint16_t step, int operations, int number) {
+  CodeTrace trace;
+  const RunningCodeTrace running(trace);
   enter_code_step(step);
   for (int i = 0; i < operations; ++i) next_code_operation();
   raise_run_error(static_cast<ErrorNumber>(number));

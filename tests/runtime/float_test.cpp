@@ -166,6 +166,8 @@ TEST_F(FloatTest, StoresRoundToSingleWithoutUnderflowFaults) {
 // Where a step faults: at its first checked operation, or after one that
 // passed.
 CodeLocation fault_location(bool fail_first) {
+  CodeTrace trace;
+  const RunningCodeTrace running(trace);
   enter_code_step(0x100);
   try {
     const Extended a = fail_first ? Extended(0.0f) : Extended(2.0f) * Extended(3.0f);
@@ -186,6 +188,8 @@ TEST_F(FloatTest, EveryCheckedOperationHasALocationOfItsOwn) {
   EXPECT_EQ(fault_location(false), second);
 
   // A function call is one checked step as well.
+  CodeTrace trace;
+  const RunningCodeTrace running(trace);
   enter_code_step(0x100);
   (void)power(2.0f, 0.5f);
   (void)natural_log(2.0f);
@@ -194,6 +198,26 @@ TEST_F(FloatTest, EveryCheckedOperationHasALocationOfItsOwn) {
   enter_code_step(0x100);
   (void)(Extended(1.0f) + Extended(1.0f) + Extended(1.0f) + Extended(1.0f) + Extended(1.0f));
   EXPECT_EQ(current_code_location(), after_four);
+}
+
+// The location belongs to the run that steps through the code: outside a
+// run it is offset 0, and a run ended leaves the one around it as it was.
+TEST_F(FloatTest, TheLocationIsThatOfTheRunningTrace) {
+  EXPECT_EQ(current_code_location(), (CodeLocation{code_segment, 0}));
+  CodeTrace outer;
+  const RunningCodeTrace running(outer);
+  enter_code_step(0x200);
+  (void)(Extended(1.0f) + Extended(1.0f));
+  const CodeLocation outer_location = current_code_location();
+  {
+    CodeTrace inner;
+    const RunningCodeTrace inner_running(inner);
+    EXPECT_EQ(current_code_location(), (CodeLocation{code_segment, 0}));
+    enter_code_step(0x100);
+    (void)(Extended(1.0f) + Extended(1.0f));
+  }
+  EXPECT_EQ(current_code_location(), outer_location);
+  EXPECT_EQ(outer.location(), outer_location);
 }
 
 struct PowerCase {
