@@ -1,15 +1,10 @@
 #include "platform/stream_keyboard.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <optional>
 
 #include "platform/control_codes.h"
-#include "platform/input_wait.h"
 
 namespace vortano::platform {
 
@@ -34,33 +29,12 @@ void StreamKeyboard::skip_dropped_bytes() {
   }
 }
 
-// One read into the empty buffer; waits until the stream has bytes or ends,
-// or a terminal event wakes it (the screen may be a terminal all the same).
-bool StreamKeyboard::fill() {
-  for (;;) {
-    if (wait_for_input(fd_, events_, -1) == InputReady::woken) {
-      events_.take_new();
-      return false;
-    }
-    const ssize_t n = read(fd_, buffer_.data(), buffer_.size());
-    if (n > 0) {
-      begin_ = 0;
-      end_ = static_cast<std::size_t>(n);
-      return true;
-    }
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    ended_ = true;
-    return true;
-  }
-}
-
 // One look at the stream: a buffer of nothing but dropped bytes says that
 // no key is waiting now.
 bool StreamKeyboard::key_waiting() {
   skip_dropped_bytes();
   if (begin_ == end_ && !ended_) {
-    pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, 0) <= 0) return false;
+    if (!readable_now()) return false;
     if (!fill()) return false;
     skip_dropped_bytes();
   }

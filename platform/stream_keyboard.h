@@ -24,7 +24,10 @@ class StreamKeyboard final : public Keyboard {
 
  private:
   void skip_dropped_bytes();
-  // False when a terminal event woke the wait before any byte came.
+  // The reads, the host's own (stream_reads.cpp): whether a read would not
+  // wait; one read into the empty buffer, false when a terminal event woke
+  // the wait before any byte came.
+  bool readable_now();
   bool fill();
 
   int fd_;
