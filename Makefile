@@ -26,7 +26,7 @@ endif
 CONFIGURE = cmake -S . -DVORTANO_WERROR=ON
 
 .PHONY: all program run test unit reference tests-built soft sanitize fuzz bench test-cross install \
-  uninstall package builds web serve-web test-web bench-web format clean deps
+  uninstall package builds web serve-web test-web bench-web windows test-windows format clean deps
 
 all: program
 
@@ -236,9 +236,45 @@ test-web: web
 bench-web: web
 	@VORTANO_WEB_BUILD=$(BUILD_WEB) python3 -B -m bench.web_figures
 
+# The program for 64-bit Windows, $(BUILD_WINDOWS)/vortano.exe: cross-built
+# with mingw-w64, every library linked in, the x87 arithmetic. The build
+# directory is configured once, as the program's is.
+BUILD_WINDOWS ?= build-windows
+WINDOWS_CONFIGURE = $(CONFIGURE) -B $(BUILD_WINDOWS) --toolchain cmake/toolchains/x86_64-w64-mingw32.cmake \
+  -DCMAKE_BUILD_TYPE=Release
+WINE_ENV = WINEPREFIX=$(abspath $(BUILD_WINDOWS))/wine WINEDEBUG=-all
+
+$(BUILD_WINDOWS)/CMakeCache.txt:
+	@tools/install-deps windows
+	@$(WINDOWS_CONFIGURE) -DBUILD_TESTING=OFF >/dev/null
+
+windows: $(BUILD_WINDOWS)/CMakeCache.txt
+	@cmake --build $(BUILD_WINDOWS) -j $(JOBS) --target vortano
+
+# Under wine: the unit tests, the golden and redirected runs, the arithmetic
+# and the sessions against this machine's x87 build, and the program in the
+# console of a tmux pane. GMP, MPFR and GoogleTest are built for Windows
+# once ($(BUILD_WINDOWS)/deps). One wine server of the build's own prefix
+# is kept for the whole run, its output away from make's (a server that
+# wine starts itself holds a test's captured output open until it exits);
+# the prefix is made once, before anything else starts wine, since its
+# first starts must not run side by side.
+test-windows: reference
+	@tools/install-deps windows
+	@tools/build-windows-deps $(BUILD_WINDOWS)/deps
+	@mkdir -p $(BUILD_WINDOWS)/wine
+	@$(WINE_ENV) wineserver -k 2>/dev/null; $(WINE_ENV) wineserver -w
+	@$(WINE_ENV) wineserver -p60 </dev/null >/dev/null 2>&1
+	@test -d $(BUILD_WINDOWS)/wine/drive_c || $(WINE_ENV) wineboot -i >/dev/null 2>&1
+	@$(WINDOWS_CONFIGURE) -DBUILD_TESTING=ON -DVORTANO_WINDOWS_DEPS=$(abspath $(BUILD_WINDOWS))/deps \
+	  -DVORTANO_REFERENCE_BUILD=$(abspath $(BUILD)) >/dev/null
+	@$(WINE_ENV) cmake --build $(BUILD_WINDOWS) -j $(JOBS)
+	@$(WINE_ENV) ctest --test-dir $(BUILD_WINDOWS) --output-on-failure -j $(JOBS)
+
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf $(BUILD) build-soft build-sanitize build-sanitize-soft build-fuzz build-bench \
-	  build-bench-soft build-package $(addprefix build-package-,$(PACKAGE_CROSS_ARCHS)) build-check $(addprefix build-,$(CROSS_TARGETS)) $(BUILD_WEB)
+	  build-bench-soft build-package $(addprefix build-package-,$(PACKAGE_CROSS_ARCHS)) build-check $(addprefix build-,$(CROSS_TARGETS)) $(BUILD_WEB) \
+	  $(BUILD_WINDOWS)

@@ -7,11 +7,25 @@
 
 #include <string_view>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace vortano::platform {
+
+// A pipe of bytes as they are: Windows' descriptors have a text mode.
+inline int open_pipe(int fds[2]) {
+#ifdef _WIN32
+  return _pipe(fds, 64 * 1024, _O_BINARY);
+#else
+  return pipe(fds);
+#endif
+}
 
 class PipeTest : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(pipe(fds_), 0); }
+  void SetUp() override { ASSERT_EQ(open_pipe(fds_), 0); }
   void TearDown() override {
     close(fds_[0]);
     close_writer();

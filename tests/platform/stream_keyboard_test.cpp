@@ -47,7 +47,7 @@ TEST_F(StreamKeyboardTest, LineEndsAndBytesTakenAsTyped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.input));
     int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(open_pipe(fds), 0);
     ASSERT_EQ(write(fds[1], c.input.data(), c.input.size()), static_cast<ssize_t>(c.input.size()));
     close(fds[1]);
     StreamKeyboard keyboard(fds[0]);
@@ -91,6 +91,7 @@ TEST_F(StreamKeyboardTest, FileLargerThanTheBufferWithCrLfAcrossItsEdge) {
   std::fclose(file);
 }
 
+#ifndef _WIN32
 // An input of nothing but NUL never blocks and never gives a key: the
 // keyboard says so, and a wait ends as woken every so often, so that the
 // program can bring its screen up to date.
@@ -102,6 +103,7 @@ TEST(StreamKeyboard, EndlessDroppedBytesDoNotHoldTheProgram) {
   EXPECT_EQ(keyboard.wait_key().end, KeyWait::End::woken);
   close(zeros);
 }
+#endif
 
 }  // namespace
 }  // namespace vortano::platform

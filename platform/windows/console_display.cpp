@@ -1,0 +1,234 @@
+#include "platform/windows/console_display.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "platform/code_page_437.h"
+#include "platform/windows/console_state.h"
+
+namespace vortano::platform {
+
+namespace {
+
+constexpr int standard_columns = 80;
+constexpr int standard_rows = 25;
+// The cursor's height in hundredths of the cell: the underline is the
+// console's usual cursor, a quarter of the cell.
+constexpr DWORD underline_size = 25;
+constexpr DWORD half_block_size = 50;
+constexpr DWORD bell_hertz = 800;
+constexpr DWORD bell_milliseconds = 200;
+
+CHAR_INFO char_info_of(Cell cell) {
+  CHAR_INFO info{};
+  info.Char.UnicodeChar = static_cast<WCHAR>(code_page_437_glyph(cell.character));
+  // The PC's attribute byte is the console's: the same colour bits, and
+  // bit 7, the blink, a bright background.
+  info.Attributes = cell.attribute;
+  return info;
+}
+
+CHAR_INFO blank_of(std::uint8_t attribute) {
+  return char_info_of(Cell{32, attribute});
+}
+
+bool same(const CHAR_INFO& a, const CHAR_INFO& b) {
+  return a.Char.UnicodeChar == b.Char.UnicodeChar && a.Attributes == b.Attributes;
+}
+
+// The cursor's size as the scan lines of an eight-line cell, from the
+// bottom.
+ScanLines scan_lines_of(const CONSOLE_CURSOR_INFO& info) {
+  const DWORD size = std::clamp<DWORD>(info.dwSize, 1, 100);
+  const auto lines = static_cast<int>((size * 8 + 99) / 100);
+  return ScanLines{static_cast<std::uint8_t>(8 - lines), 7};
+}
+
+}  // namespace
+
+ConsoleDisplay::ConsoleDisplay(HANDLE output)
+    : output_(output), model_(standard_columns, standard_rows) {}
+
+ConsoleDisplay::~ConsoleDisplay() {
+  cursor_ = start_cursor_;
+  draw_cursor();
+  restore_console_output();
+}
+
+DisplayStart ConsoleDisplay::read_start() {
+  // Writing the last cell of a row must not move on to the next, nor the
+  // last cell of the window scroll it.
+  SetConsoleMode(output_, ENABLE_PROCESSED_OUTPUT);
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (GetConsoleScreenBufferInfo(output_, &info) != 0) {
+    const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+    const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+    if (columns != standard_columns || rows != standard_rows || info.dwSize.X != standard_columns) {
+      // The buffer keeps its height, and with it what scrolled out of view.
+      const COORD buffer{standard_columns, std::max<SHORT>(info.dwSize.Y, standard_rows)};
+      set_console_sizes(output_, buffer, standard_columns, standard_rows);
+    }
+  }
+  read_window();
+  if (GetConsoleCursorInfo(output_, &start_cursor_) == 0) start_cursor_ = {underline_size, TRUE};
+  cursor_ = start_cursor_;
+  shown_cursor_ = start_cursor_;
+
+  DisplayStart start;
+  const TextMode mode = text_mode_for(window_columns_, window_rows_);
+  start.columns = mode.columns;
+  start.rows = mode.rows;
+  start.text_mode_usable = mode.as_is;
+  model_ = CellGrid(mode.columns, mode.rows);
+  if (GetConsoleScreenBufferInfo(output_, &info) != 0) {
+    start.cursor_row = info.dwCursorPosition.Y - origin_.Y + 1;
+    start.cursor_column = info.dwCursorPosition.X - origin_.X + 1;
+  }
+  start.cursor_shape = scan_lines_of(start_cursor_);
+
+  // What the window shows now, row by row (the console limits how much one
+  // call reads).
+  for (int r = 0; r < window_rows_; ++r) {
+    CHAR_INFO* row = &picture_[static_cast<std::size_t>(r * window_columns_)];
+    SMALL_RECT from{origin_.X, static_cast<SHORT>(origin_.Y + r),
+                    static_cast<SHORT>(origin_.X + window_columns_ - 1),
+                    static_cast<SHORT>(origin_.Y + r)};
+    if (ReadConsoleOutputW(output_, row, COORD{static_cast<SHORT>(window_columns_), 1}, COORD{0, 0},
+                           &from) == 0) {
+      continue;
+    }
+    std::copy_n(row, window_columns_, &shown_[static_cast<std::size_t>(r * window_columns_)]);
+    row_known_[static_cast<std::size_t>(r)] = true;
+  }
+  return start;
+}
+
+void ConsoleDisplay::read_window() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (GetConsoleScreenBufferInfo(output_, &info) != 0) {
+    origin_ = COORD{info.srWindow.Left, info.srWindow.Top};
+    window_columns_ = std::max(1, info.srWindow.Right - info.srWindow.Left + 1);
+    window_rows_ = std::max(1, info.srWindow.Bottom - info.srWindow.Top + 1);
+  }
+  const auto cells = static_cast<std::size_t>(window_columns_ * window_rows_);
+  picture_.assign(cells, blank_of(7));
+  shown_.assign(cells, blank_of(7));
+  row_known_.assign(static_cast<std::size_t>(window_rows_), false);
+}
+
+void ConsoleDisplay::set_text_mode(int columns, int rows) {
+  model_ = CellGrid(columns, rows);
+  std::fill(picture_.begin(), picture_.end(), blank_of(7));
+}
+
+void ConsoleDisplay::write_cells(int row, int column, std::span<const Cell> cells) {
+  model_.write(row, column, cells);
+  if (row < 1 || row > std::min(model_.rows(), window_rows_)) return;
+  const int last =
+      std::min({model_.columns(), window_columns_, column + static_cast<int>(cells.size()) - 1});
+  for (int c = std::max(column, 1); c <= last; ++c) {
+    picture_[static_cast<std::size_t>((row - 1) * window_columns_ + c - 1)] =
+        char_info_of(cells[static_cast<std::size_t>(c - column)]);
+  }
+}
+
+// The window's rows of the model's band, from the model.
+void ConsoleDisplay::copy_rows(int top, int bottom) {
+  const int columns = std::min(model_.columns(), window_columns_);
+  for (int r = std::max(top, 1); r <= std::min({bottom, model_.rows(), window_rows_}); ++r) {
+    for (int c = 1; c <= columns; ++c) {
+      picture_[static_cast<std::size_t>((r - 1) * window_columns_ + c - 1)] =
+          char_info_of(model_.at(r, c));
+    }
+  }
+}
+
+void ConsoleDisplay::scroll_up(int top, int bottom, std::uint8_t attribute) {
+  model_.scroll_up(top, bottom, attribute);
+  copy_rows(top, bottom);
+}
+
+void ConsoleDisplay::blank_rows(int top, int bottom, std::uint8_t attribute) {
+  model_.blank(top, bottom, attribute);
+  copy_rows(top, bottom);
+}
+
+void ConsoleDisplay::place_cursor(int row, int column) {
+  cursor_row_ = row;
+  cursor_column_ = column;
+  cursor_placed_ = true;
+  cursor_shown_ = false;
+}
+
+void ConsoleDisplay::set_cursor_shape(CursorShape shape) {
+  switch (shape) {
+    case CursorShape::hidden:
+      cursor_.bVisible = FALSE;
+      break;
+    case CursorShape::underline:
+      cursor_ = {underline_size, TRUE};
+      break;
+    case CursorShape::half_block:
+      cursor_ = {half_block_size, TRUE};
+      break;
+  }
+}
+
+void ConsoleDisplay::restore_start_cursor() {
+  cursor_ = start_cursor_;
+  update();
+}
+
+void ConsoleDisplay::bell() {
+  ++bells_;
+}
+
+// A resize noted by the keyboard: the window is read again, and all of the
+// model drawn afresh at its top-left.
+void ConsoleDisplay::update() {
+  if (events_.take_new().resizes != 0) {
+    read_window();
+    copy_rows(1, model_.rows());
+    cursor_shown_ = false;
+  }
+  draw_rows();
+  draw_cursor();
+  for (; bells_ > 0; --bells_) Beep(bell_hertz, bell_milliseconds);
+}
+
+Cell ConsoleDisplay::cell(int row, int column) const {
+  return model_.at(row, column);
+}
+
+void ConsoleDisplay::draw_rows() {
+  const auto width = static_cast<std::size_t>(window_columns_);
+  for (int r = 0; r < window_rows_; ++r) {
+    const std::size_t at = static_cast<std::size_t>(r) * width;
+    const bool changed = !row_known_[static_cast<std::size_t>(r)] ||
+                         !std::equal(&picture_[at], &picture_[at] + width, &shown_[at], same);
+    if (!changed) continue;
+    SMALL_RECT to{origin_.X, static_cast<SHORT>(origin_.Y + r),
+                  static_cast<SHORT>(origin_.X + window_columns_ - 1),
+                  static_cast<SHORT>(origin_.Y + r)};
+    WriteConsoleOutputW(output_, &picture_[at], COORD{static_cast<SHORT>(window_columns_), 1},
+                        COORD{0, 0}, &to);
+    std::copy_n(&picture_[at], width, &shown_[at]);
+    row_known_[static_cast<std::size_t>(r)] = true;
+  }
+}
+
+void ConsoleDisplay::draw_cursor() {
+  if (cursor_placed_ && !cursor_shown_) {
+    const COORD at{
+        static_cast<SHORT>(origin_.X + std::clamp(cursor_column_, 1, window_columns_) - 1),
+        static_cast<SHORT>(origin_.Y + std::clamp(cursor_row_, 1, window_rows_) - 1)};
+    SetConsoleCursorPosition(output_, at);
+    cursor_shown_ = true;
+  }
+  if (cursor_.dwSize != shown_cursor_.dwSize || cursor_.bVisible != shown_cursor_.bVisible) {
+    SetConsoleCursorInfo(output_, &cursor_);
+    shown_cursor_ = cursor_;
+  }
+}
+
+}  // namespace vortano::platform
