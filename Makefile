@@ -240,36 +240,45 @@ bench-web: web
 # with mingw-w64, every library linked in, the x87 arithmetic. The build
 # directory is configured once, as the program's is.
 BUILD_WINDOWS ?= build-windows
-WINDOWS_CONFIGURE = $(CONFIGURE) -B $(BUILD_WINDOWS) --toolchain cmake/toolchains/x86_64-w64-mingw32.cmake \
-  -DCMAKE_BUILD_TYPE=Release
-WINE_ENV = WINEPREFIX=$(abspath $(BUILD_WINDOWS))/wine WINEDEBUG=-all
+WINE_PREFIX = $(abspath $(BUILD_WINDOWS))/wine
+WINDOWS_CONFIGURE = $(CONFIGURE) --toolchain cmake/toolchains/x86_64-w64-mingw32.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DVORTANO_WINE_PREFIX=$(WINE_PREFIX)
+WINE_ENV = WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all
 
 $(BUILD_WINDOWS)/CMakeCache.txt:
 	@tools/install-deps windows
-	@$(WINDOWS_CONFIGURE) -DBUILD_TESTING=OFF >/dev/null
+	@$(WINDOWS_CONFIGURE) -B $(BUILD_WINDOWS) -DBUILD_TESTING=OFF >/dev/null
 
 windows: $(BUILD_WINDOWS)/CMakeCache.txt
 	@cmake --build $(BUILD_WINDOWS) -j $(JOBS) --target vortano
 
 # Under wine: the unit tests, the golden and redirected runs, the arithmetic
 # and the sessions against this machine's x87 build, and the program in the
-# console of a tmux pane. GMP, MPFR and GoogleTest are built for Windows
-# once ($(BUILD_WINDOWS)/deps). One wine server of the build's own prefix
-# is kept for the whole run, its output away from make's (a server that
-# wine starts itself holds a test's captured output open until it exits);
-# the prefix is made once, before anything else starts wine, since its
-# first starts must not run side by side.
+# console of a tmux pane; then the same tests of the software arithmetic
+# built for Windows ($(BUILD_WINDOWS)-soft). GMP, MPFR and GoogleTest are
+# built for Windows once ($(BUILD_WINDOWS)/deps). One wine server of the
+# build's own prefix serves the whole run, its output away from make's (a
+# server that wine starts itself holds a test's captured output open until
+# it exits), and is ended afterwards; the prefix is made once, before
+# anything else starts wine, since its first starts must not run side by
+# side.
 test-windows: reference
 	@tools/install-deps windows
 	@tools/build-windows-deps $(BUILD_WINDOWS)/deps
-	@mkdir -p $(BUILD_WINDOWS)/wine
+	@mkdir -p $(WINE_PREFIX)
 	@$(WINE_ENV) wineserver -k 2>/dev/null; $(WINE_ENV) wineserver -w
-	@$(WINE_ENV) wineserver -p60 </dev/null >/dev/null 2>&1
-	@test -d $(BUILD_WINDOWS)/wine/drive_c || $(WINE_ENV) wineboot -i >/dev/null 2>&1
-	@$(WINDOWS_CONFIGURE) -DBUILD_TESTING=ON -DVORTANO_WINDOWS_DEPS=$(abspath $(BUILD_WINDOWS))/deps \
+	@$(WINE_ENV) wineserver -p600 </dev/null >/dev/null 2>&1
+	@test -d $(WINE_PREFIX)/drive_c || $(WINE_ENV) wineboot -i >/dev/null 2>&1
+	@$(WINDOWS_CONFIGURE) -B $(BUILD_WINDOWS) -DBUILD_TESTING=ON -DVORTANO_WINDOWS_DEPS=$(abspath $(BUILD_WINDOWS))/deps \
 	  -DVORTANO_REFERENCE_BUILD=$(abspath $(BUILD)) >/dev/null
 	@$(WINE_ENV) cmake --build $(BUILD_WINDOWS) -j $(JOBS)
 	@$(WINE_ENV) ctest --test-dir $(BUILD_WINDOWS) --output-on-failure -j $(JOBS)
+	@$(WINDOWS_CONFIGURE) -B $(BUILD_WINDOWS)-soft -DBUILD_TESTING=ON -DVORTANO_ARITHMETIC=soft \
+	  -DVORTANO_WINDOWS_DEPS=$(abspath $(BUILD_WINDOWS))/deps -DVORTANO_REFERENCE_BUILD=$(abspath $(BUILD)) \
+	  >/dev/null
+	@$(WINE_ENV) cmake --build $(BUILD_WINDOWS)-soft -j $(JOBS)
+	@$(WINE_ENV) ctest --test-dir $(BUILD_WINDOWS)-soft --output-on-failure -j $(JOBS)
+	@$(WINE_ENV) wineserver -k 2>/dev/null || true
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
@@ -277,4 +286,4 @@ format:
 clean:
 	rm -rf $(BUILD) build-soft build-sanitize build-sanitize-soft build-fuzz build-bench \
 	  build-bench-soft build-package $(addprefix build-package-,$(PACKAGE_CROSS_ARCHS)) build-check $(addprefix build-,$(CROSS_TARGETS)) $(BUILD_WEB) \
-	  $(BUILD_WINDOWS)
+	  $(BUILD_WINDOWS) $(BUILD_WINDOWS)-soft

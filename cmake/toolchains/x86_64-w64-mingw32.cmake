@@ -32,13 +32,17 @@ else()
   set(ENV{PKG_CONFIG_LIBDIR} /nonexistent)
 endif()
 set(ENV{PKG_CONFIG_PATH} "")
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VORTANO_WINDOWS_DEPS)
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VORTANO_WINDOWS_DEPS VORTANO_WINE_PREFIX)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Wine with a prefix of the build's own, quiet. Its first start creates the
-# prefix, which must not happen in parallel: `make test-windows` starts it
-# once before the tests.
-set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all wine)
+# Wine, quiet, with a prefix of the build's own unless VORTANO_WINE_PREFIX
+# names one that builds share. Its first start creates the prefix, which
+# must not happen in parallel: `make test-windows` starts it once before the
+# tests.
+if(NOT VORTANO_WINE_PREFIX)
+  set(VORTANO_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine)
+endif()
+set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${VORTANO_WINE_PREFIX} WINEDEBUG=-all wine)

@@ -15,6 +15,7 @@
 #include "platform/posix_os.h"
 #include "platform/signals.h"
 #include "platform/stream_keyboard.h"
+#include "platform/terminal_session.h"
 #include "platform/windows/console_display.h"
 #include "platform/windows/console_keyboard.h"
 #include "platform/windows/console_state.h"
@@ -45,7 +46,8 @@ Host open_host() {
   if (console_output() != INVALID_HANDLE_VALUE) SetConsoleOutputCP(code_page_437);
 
   Host host;
-  host.os = std::make_unique<PosixOs>();
+  host.terminal = std::make_unique<TerminalSession>(0);
+  host.os = std::make_unique<PosixOs>(0, 1, host.terminal.get());
   host.typed_ahead = std::make_unique<TypedAhead>();
   if (console_output() != INVALID_HANDLE_VALUE) {
     host.display = std::make_unique<ConsoleDisplay>(console_output());

@@ -4,7 +4,7 @@
 // keys (console_breaks.h). No process groups: the program is always in the
 // foreground, and nothing is typed in a normal mode before the keyboard
 // reads, since the console hands over whole input records.
-#include "platform/terminal_mode.h"
+#include "platform/terminal_session.h"
 
 #include <io.h>
 #include <windows.h>
@@ -14,9 +14,13 @@
 
 namespace vortano::platform {
 
-namespace {
+// The modes as found are kept with the rest of the console's state, where
+// the console's own handlers reach them.
+struct TerminalSession::Settings {
+  bool raw = false;
+};
 
-bool raw = false;
+namespace {
 
 HANDLE handle_of(int fd) {
   return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
@@ -29,43 +33,43 @@ bool is_terminal(int fd) {
   return GetConsoleMode(handle_of(fd), &mode) != 0;
 }
 
+TerminalSession::TerminalSession(int fd) : fd_(fd), settings_(std::make_unique<Settings>()) {}
+
+TerminalSession::~TerminalSession() {
+  leave_raw_mode();
+}
+
 // Quick edit and insert mode stay as the user set them.
-bool enter_raw_mode(int fd) {
-  if (!is_terminal(fd)) return false;
+bool TerminalSession::enter_raw_mode() {
+  if (!is_terminal(fd_)) return false;
   const DWORD kept = saved_input_mode() & (ENABLE_QUICK_EDIT_MODE | ENABLE_INSERT_MODE);
-  SetConsoleMode(handle_of(fd), kept | ENABLE_EXTENDED_FLAGS | ENABLE_WINDOW_INPUT);
+  SetConsoleMode(handle_of(fd_), kept | ENABLE_EXTENDED_FLAGS | ENABLE_WINDOW_INPUT);
   set_breaks_are_keys(true);
-  raw = true;
+  settings_->raw = true;
   return true;
 }
 
-void leave_raw_mode() {
-  if (!raw) return;
+void TerminalSession::leave_raw_mode() {
+  if (!settings_->raw) return;
   set_breaks_are_keys(false);
   restore_console_input();
-  raw = false;
+  settings_->raw = false;
 }
 
-bool keep_raw_mode() {
+bool TerminalSession::reclaim_raw_mode() {
   return true;
 }
 
-bool in_foreground(int) {
+bool TerminalSession::in_foreground() const {
   return true;
 }
 
-std::size_t take_cooked_bytes(std::size_t) {
+std::size_t TerminalSession::take_cooked_bytes(std::size_t) {
   return 0;
 }
 
-bool release_terminal_from_signal() {
-  const bool was_raw = raw;
-  restore_console_input();
-  return was_raw;
-}
-
-void discard_terminal_input(int fd) {
-  FlushConsoleInputBuffer(handle_of(fd));
+void TerminalSession::discard_input() {
+  FlushConsoleInputBuffer(handle_of(fd_));
 }
 
 }  // namespace vortano::platform
