@@ -53,6 +53,8 @@ needs_web = web
 needs_serve-web = web
 needs_test-web = web
 needs_bench-web = web
+needs_windows = windows
+needs_test-windows = windows
 needs_of = $(or $(needs_$(1)),$(if $(filter cross-%,$(1)),cross),$(if $(filter package-%,$(1)),package \
   $(if $(package_toolchain_$(1:package-%=%)),cross)))
 NEEDS = $(sort $(foreach goal,$(or $(MAKECMDGOALS),all),$(call needs_of,$(goal))))
@@ -245,8 +247,7 @@ WINDOWS_CONFIGURE = $(CONFIGURE) --toolchain cmake/toolchains/x86_64-w64-mingw32
   -DCMAKE_BUILD_TYPE=Release -DVORTANO_WINE_PREFIX=$(WINE_PREFIX)
 WINE_ENV = WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all
 
-$(BUILD_WINDOWS)/CMakeCache.txt:
-	@tools/install-deps windows
+$(BUILD_WINDOWS)/CMakeCache.txt: $(if $(wildcard $(BUILD_WINDOWS)/CMakeCache.txt),,deps)
 	@$(WINDOWS_CONFIGURE) -B $(BUILD_WINDOWS) -DBUILD_TESTING=OFF >/dev/null
 
 windows: $(BUILD_WINDOWS)/CMakeCache.txt
@@ -263,7 +264,6 @@ windows: $(BUILD_WINDOWS)/CMakeCache.txt
 # anything else starts wine, since its first starts must not run side by
 # side.
 test-windows: reference
-	@tools/install-deps windows
 	@tools/build-windows-deps $(BUILD_WINDOWS)/deps
 	@mkdir -p $(WINE_PREFIX)
 	@$(WINE_ENV) wineserver -k 2>/dev/null; $(WINE_ENV) wineserver -w
