@@ -246,6 +246,10 @@ WINE_PREFIX = $(abspath $(BUILD_WINDOWS))/wine
 WINDOWS_CONFIGURE = $(CONFIGURE) --toolchain cmake/toolchains/x86_64-w64-mingw32.cmake \
   -DCMAKE_BUILD_TYPE=Release -DVORTANO_WINE_PREFIX=$(WINE_PREFIX)
 WINE_ENV = WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all
+# Now and then, one in some hundreds of starts under load, wine ends a
+# program before it runs, with status 1 and no output: a test that fails
+# so is run again, and one that fails three times fails.
+WINE_RETRY = --repeat until-pass:3
 
 $(BUILD_WINDOWS)/CMakeCache.txt: $(if $(wildcard $(BUILD_WINDOWS)/CMakeCache.txt),,deps)
 	@$(WINDOWS_CONFIGURE) -B $(BUILD_WINDOWS) -DBUILD_TESTING=OFF >/dev/null
@@ -258,26 +262,27 @@ windows: $(BUILD_WINDOWS)/CMakeCache.txt
 # console of a tmux pane; then the same tests of the software arithmetic
 # built for Windows ($(BUILD_WINDOWS)-soft). GMP, MPFR and GoogleTest are
 # built for Windows once ($(BUILD_WINDOWS)/deps). One wine server of the
-# build's own prefix serves the whole run, its output away from make's (a
-# server that wine starts itself holds a test's captured output open until
-# it exits), and is ended afterwards; the prefix is made once, before
-# anything else starts wine, since its first starts must not run side by
-# side.
+# build's own prefix serves the whole run and is ended afterwards; wineboot
+# makes the prefix, or brings it up to date, and starts wine's own
+# processes. Both start with their output away from make's: a wine process
+# the tests start would otherwise start them, and they would hold its
+# captured output open until they end. Nothing else starts wine before
+# them, since the first starts on a prefix must not run side by side.
 test-windows: reference
 	@tools/build-windows-deps $(BUILD_WINDOWS)/deps
 	@mkdir -p $(WINE_PREFIX)
 	@$(WINE_ENV) wineserver -k 2>/dev/null; $(WINE_ENV) wineserver -w
 	@$(WINE_ENV) wineserver -p600 </dev/null >/dev/null 2>&1
-	@test -d $(WINE_PREFIX)/drive_c || $(WINE_ENV) wineboot -i >/dev/null 2>&1
+	@$(WINE_ENV) wineboot </dev/null >/dev/null 2>&1
 	@$(WINDOWS_CONFIGURE) -B $(BUILD_WINDOWS) -DBUILD_TESTING=ON -DVORTANO_WINDOWS_DEPS=$(abspath $(BUILD_WINDOWS))/deps \
 	  -DVORTANO_REFERENCE_BUILD=$(abspath $(BUILD)) >/dev/null
 	@$(WINE_ENV) cmake --build $(BUILD_WINDOWS) -j $(JOBS)
-	@$(WINE_ENV) ctest --test-dir $(BUILD_WINDOWS) --output-on-failure -j $(JOBS)
+	@$(WINE_ENV) ctest --test-dir $(BUILD_WINDOWS) --output-on-failure -j $(JOBS) $(WINE_RETRY)
 	@$(WINDOWS_CONFIGURE) -B $(BUILD_WINDOWS)-soft -DBUILD_TESTING=ON -DVORTANO_ARITHMETIC=soft \
 	  -DVORTANO_WINDOWS_DEPS=$(abspath $(BUILD_WINDOWS))/deps -DVORTANO_REFERENCE_BUILD=$(abspath $(BUILD)) \
 	  >/dev/null
 	@$(WINE_ENV) cmake --build $(BUILD_WINDOWS)-soft -j $(JOBS)
-	@$(WINE_ENV) ctest --test-dir $(BUILD_WINDOWS)-soft --output-on-failure -j $(JOBS)
+	@$(WINE_ENV) ctest --test-dir $(BUILD_WINDOWS)-soft --output-on-failure -j $(JOBS) $(WINE_RETRY)
 	@$(WINE_ENV) wineserver -k 2>/dev/null || true
 
 format:
