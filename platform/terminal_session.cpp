@@ -81,15 +81,19 @@ bool TerminalSession::enter_raw_mode() {
   if (tcgetattr(fd_, &original) != 0) return false;
   settings_->saved = original;
   settings_->raw = raw_from(original);
-  int queued = 0;
-  if (ioctl(fd_, FIONREAD, &queued) == 0 && queued > 0) {
-    settings_->cooked_bytes_left = static_cast<std::size_t>(queued);
-  }
   mirror_raw_mode(fd_, settings_->saved, settings_->raw);
   settings_->entered = true;
   // In the background, the terminal driver stops the program here (SIGTTOU)
   // until it is brought to the foreground; the setting is made then.
   settings_->set_raw(fd_);
+  // Counted once raw: counted before, keys still on their way from the
+  // terminal could reach the normal mode after the count, their Enter made a
+  // line feed. A key that comes just after the switch is counted too, which
+  // matters only for a Ctrl+J typed in that instant.
+  int queued = 0;
+  if (ioctl(fd_, FIONREAD, &queued) == 0 && queued > 0) {
+    settings_->cooked_bytes_left = static_cast<std::size_t>(queued);
+  }
   return true;
 }
 
