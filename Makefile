@@ -26,7 +26,7 @@ endif
 CONFIGURE = cmake -S . -DVORTANO_WERROR=ON
 
 .PHONY: all program run test unit reference tests-built soft sanitize fuzz bench test-cross install \
-  uninstall package builds web serve-web test-web bench-web windows test-windows format clean deps
+  uninstall package release test-reproducible builds web serve-web test-web bench-web windows test-windows format clean deps
 
 all: program
 
@@ -48,6 +48,8 @@ needs_fuzz = fuzz
 needs_bench = bench
 needs_test-cross = cross
 needs_package = package $(if $(PACKAGE_CROSS_ARCHS),cross)
+needs_release = $(needs_package) $(needs_web) release
+needs_test-reproducible = release
 needs_builds = test fuzz
 needs_web = web
 needs_serve-web = web
@@ -171,7 +173,8 @@ uninstall:
 # flags for the package's architecture with every hardening feature, the
 # C++ run-time shared. A .deb for this machine (build-package/, with the RPM
 # on x86-64) and, on x86-64, .debs for arm64 and armhf cross-built with the
-# toolchain files (build-package-ARCH/). Then lintian and rpmlint, and each
+# toolchain files (build-package-ARCH/), their files' modes whatever the
+# umask (as dpkg-buildpackage does). Then lintian and rpmlint, and each
 # package's program run from a root of its own on the golden cases, the ARM
 # ones under qemu-user.
 PACKAGE_ARCH := $(shell dpkg --print-architecture 2>/dev/null)
@@ -192,11 +195,22 @@ $(PACKAGE_TARGETS): package-%: deps
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(call DEB_FLAGS,$*) LDFLAGS)" \
 	  -DVORTANO_STATIC_RUNTIME=OFF -DBUILD_TESTING=OFF -DVORTANO_DEB_PACKAGE=ON >/dev/null
 	@cmake --build $(call package_dir,$*) -j $(JOBS)
-	@cd $(call package_dir,$*) && rm -f *.deb *.rpm && cpack >/dev/null
+	@cd $(call package_dir,$*) && rm -f *.deb *.rpm && umask 022 && cpack >/dev/null
 	@lintian --fail-on error,warning $(call package_dir,$*)/*.deb
 	@! ls $(call package_dir,$*)/*.rpm >/dev/null 2>&1 || rpmlint --config packaging/rpmlint.toml $(call package_dir,$*)/*.rpm
 	@ctest --test-dir $(call package_dir,$*) -L package --output-on-failure
 	@ls $(call package_dir,$*)/*.deb $(call package_dir,$*)/*.rpm 2>/dev/null || true
+
+# A release in build-release/: the source tarball of the commit, the
+# packages, the web site as a tarball and SHA256SUMS (tools/make-release).
+release: package web
+	@tools/make-release build-release $(BUILD_WEB)/site
+
+# Two release builds of this commit, in fresh clones in different places
+# with different umasks, time zones and locales, must give the same
+# SHA256SUMS; diffoscope shows what differs.
+test-reproducible: deps
+	@python3 -B tests/release/reproducible_release.py --jobs $(JOBS)
 
 # Every build type with GCC and with Clang, tests included, warnings as
 # errors (a few minutes).
@@ -291,4 +305,4 @@ format:
 clean:
 	rm -rf $(BUILD) build-soft build-sanitize build-sanitize-soft build-fuzz build-bench \
 	  build-bench-soft build-package $(addprefix build-package-,$(PACKAGE_CROSS_ARCHS)) build-check $(addprefix build-,$(CROSS_TARGETS)) $(BUILD_WEB) \
-	  $(BUILD_WINDOWS) $(BUILD_WINDOWS)-soft
+	  $(BUILD_WINDOWS) $(BUILD_WINDOWS)-soft build-release

@@ -25,7 +25,7 @@ endforeach()
 # The same package from build to build: its build time from
 # SOURCE_DATE_EPOCH, no file newer than that, no build machine's name.
 set(CPACK_RPM_SPEC_MORE_DEFINE "%define use_source_date_epoch_as_buildtime 1
-%define clamp_mtime_to_source_epoch 1
+%define clamp_mtime_to_source_date_epoch 1
 %define _buildhost vortano
 %define packager ${VORTANO_PACKAGE_MAINTAINER}")
 
