@@ -113,3 +113,13 @@ foreach(package IN LISTS vortano_packages)
   set_tests_properties(packaged_program.${format} PROPERTIES
     LABELS package SKIP_RETURN_CODE 77 TIMEOUT 600)
 endforeach()
+
+# The Debian package installed and removed with dpkg as a user does it, in
+# a throwaway root without network (as root; skipped otherwise).
+if(NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME installed_package
+    COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tests/e2e/installed_package.py
+            ${PROJECT_BINARY_DIR}/${CPACK_PACKAGE_NAME}_${PROJECT_VERSION}_${vortano_deb_architecture}.deb
+            ${PROJECT_SOURCE_DIR}/tests/e2e)
+  set_tests_properties(installed_package PROPERTIES LABELS package SKIP_RETURN_CODE 77 TIMEOUT 300)
+endif()
