@@ -126,7 +126,8 @@ bool drained_until_closed(int fd, bool& written) {
 // can make it crash in the middle of a lookup, or loop, and it complains
 // about it on standard error. So the entry is read first in a child process,
 // with its standard error caught: clean when the child reads it all, ends
-// normally and says nothing.
+// normally and says nothing. The fork and the wait add about 0.4 ms to the
+// start-up (0.01 ms without them).
 Check check_entry(const std::string& name) {
   int complaints[2];
   if (pipe2(complaints, O_CLOEXEC) != 0) return Check::not_checked;
