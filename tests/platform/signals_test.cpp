@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -32,10 +33,14 @@ std::string drain(int master) {
 }
 
 // A child in raw mode on a terminal, as the program runs, waiting to be
-// ended from outside.
+// ended from outside. One that leads its session has the terminal as its
+// own and lets only the signal handlers touch it after the start: its
+// process group is orphaned, so the kernel throws its stops away.
 class RawChild {
  public:
-  RawChild() {
+  enum class Kind { job, session_leader };
+
+  explicit RawChild(Kind kind = Kind::job) {
     EXPECT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
     ::tcgetattr(slave_, &before_);
     int ready[2];
@@ -44,6 +49,9 @@ class RawChild {
     if (pid_ == 0) {
       const rlimit no_core{0, 0};
       ::setrlimit(RLIMIT_CORE, &no_core);
+      if (kind == Kind::session_leader && (::setsid() < 0 || ::ioctl(slave_, TIOCSCTTY, 0) != 0)) {
+        ::_exit(1);
+      }
       install_signal_handlers();
       set_display_leave(slave_, "\x1b[0m\x1b[0 q\x1b[?25h");
       TerminalSession terminal(slave_);
@@ -53,6 +61,10 @@ class RawChild {
       (void)!::write(slave_, "\x1b[?25l", 6);
       (void)!::write(ready[1], "r", 1);
       for (;;) {
+        if (kind == Kind::session_leader) {
+          ::pause();
+          continue;
+        }
         os.pause();
         terminal.reclaim_raw_mode();
       }
@@ -139,6 +151,22 @@ TEST(EndingSignals, ContinueAfterAStopGoesRawAgain) {
     raw = (child.settings().c_lflag & (ICANON | ECHO)) == 0;
   }
   EXPECT_TRUE(raw);
+}
+
+// A stop the kernel throws away gives the terminal back as for any stop,
+// then takes it back at once: raw again, and the process never stopped.
+TEST(StopSignals, StopThrownAwayTakesTheTerminalBackAtOnce) {
+  for (int signal_number : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+    SCOPED_TRACE(signal_number);
+    RawChild child(RawChild::Kind::session_leader);
+    drain(child.master());
+    ::kill(child.pid(), signal_number);
+    // Once the terminal has been left, the cursor shown on it.
+    EXPECT_NE(drain(child.master()).find("\x1b[?25h"), std::string::npos);
+    EXPECT_EQ(child.settings().c_lflag & (ICANON | ECHO | ISIG), 0u);
+    int status = 0;
+    EXPECT_EQ(::waitpid(child.pid(), &status, WNOHANG | WUNTRACED), 0);
+  }
 }
 
 }  // namespace
