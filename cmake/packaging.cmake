@@ -24,10 +24,8 @@ endif()
 # the package the same from build to build), the licence in the copyright
 # file of the machine-readable format.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS packaging/debian/changelog)
-file(STRINGS packaging/debian/changelog changelog_head LIMIT_COUNT 1)
-if(NOT changelog_head MATCHES "^vortano \\(${PROJECT_VERSION}\\) ")
-  message(FATAL_ERROR "packaging/debian/changelog has no entry for ${PROJECT_VERSION} at its top")
-endif()
+include(cmake/changelog_entry.cmake)
+vortano_require_changelog_entry(packaging/debian/changelog ${PROJECT_VERSION})
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
 set(debian_dir ${PROJECT_BINARY_DIR}/debian)
 set(compressed_man_page ${debian_dir}/vortano.1.gz)
@@ -122,4 +120,17 @@ if(NOT CMAKE_CROSSCOMPILING)
             ${PROJECT_BINARY_DIR}/${CPACK_PACKAGE_NAME}_${PROJECT_VERSION}_${vortano_deb_architecture}.deb
             ${PROJECT_SOURCE_DIR}/tests/e2e)
   set_tests_properties(installed_package PROPERTIES LABELS package SKIP_RETURN_CODE 77 TIMEOUT 300)
+
+  # The changelog's check, as a release meets it (once, in the native
+  # build): the project's version passes, a version without an entry stops
+  # with the message.
+  set(changelog ${PROJECT_SOURCE_DIR}/packaging/debian/changelog)
+  set(changelog_check ${PROJECT_SOURCE_DIR}/cmake/changelog_entry.cmake)
+  add_test(NAME changelog_entry.present COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${changelog}
+           -DVERSION=${PROJECT_VERSION} -P ${changelog_check})
+  add_test(NAME changelog_entry.missing COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${changelog}
+           -DVERSION=${PROJECT_VERSION}.1 -P ${changelog_check})
+  set_tests_properties(changelog_entry.missing PROPERTIES
+    PASS_REGULAR_EXPRESSION "no[ \n]+entry[ \n]+for[ \n]+${PROJECT_VERSION}\\.1[ \n]+at[ \n]+its[ \n]+top")
+  set_tests_properties(changelog_entry.present changelog_entry.missing PROPERTIES LABELS package)
 endif()
