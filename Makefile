@@ -26,7 +26,8 @@ endif
 CONFIGURE = cmake -S . -DVORTANO_WERROR=ON
 
 .PHONY: all program run test unit reference tests-built soft sanitize fuzz bench test-cross install \
-  uninstall package release test-reproducible builds web serve-web test-web bench-web windows test-windows format clean deps
+  uninstall package release test-reproducible builds web serve-web test-web bench-web windows \
+  test-windows windows-zip format clean deps
 
 all: program
 
@@ -57,6 +58,7 @@ needs_test-web = web
 needs_bench-web = web
 needs_windows = windows
 needs_test-windows = windows
+needs_windows-zip = windows
 needs_of = $(or $(needs_$(1)),$(if $(filter cross-%,$(1)),cross),$(if $(filter package-%,$(1)),package \
   $(if $(package_toolchain_$(1:package-%=%)),cross)))
 NEEDS = $(sort $(foreach goal,$(or $(MAKECMDGOALS),all),$(call needs_of,$(goal))))
@@ -298,6 +300,12 @@ test-windows: reference
 	@$(WINE_ENV) cmake --build $(BUILD_WINDOWS)-soft -j $(JOBS)
 	@$(WINE_ENV) ctest --test-dir $(BUILD_WINDOWS)-soft --output-on-failure -j $(JOBS) $(WINE_RETRY)
 	@$(WINE_ENV) wineserver -k 2>/dev/null || true
+
+# The Windows download, $(BUILD_WINDOWS)/vortano-VERSION-windows-x86_64.zip:
+# vortano.exe, a short README and the licence, the same from build to build.
+VERSION := $(shell sed -n 's/^project.vortano VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+windows-zip: windows
+	@tools/make-windows-zip $(BUILD_WINDOWS)/vortano.exe $(VERSION) $(BUILD_WINDOWS)
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -110,6 +110,22 @@ Key character_key(wchar_t c) {
   return other_key();
 }
 
+// The keys whose character is a control code.
+std::optional<Key> control_key(WORD vk) {
+  switch (vk) {
+    case VK_RETURN:
+      return Key::of_character(13);
+    case VK_ESCAPE:
+      return Key::of_character(27);
+    case VK_BACK:
+      return Key::of_character(8);
+    case VK_TAB:
+      return Key::of_character(9);
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 std::optional<Key> key_of_record(const KEY_EVENT_RECORD& record) {
@@ -132,6 +148,8 @@ std::optional<Key> key_of_record(const KEY_EVENT_RECORD& record) {
     return alt_key(vk, c, modifiers);
   }
   if (c != 0) return character_key(c);
+  // Some consoles give these keys without their character.
+  if (auto key = control_key(vk)) return key;
   if (vk == VK_SNAPSHOT && modifiers.ctrl) return Key::of(KeyId::ctrl_print_screen);
   // A key without a character: keypad 5 with Num Lock off, a media key, or
   // a dead key whose character comes with the next stroke.

@@ -85,7 +85,7 @@ class ProgramTestCase(unittest.TestCase):
                 if char != ANY and cell.char != char:
                     problems.append(f"row {r} column {c}: {cell.char!r}, not {char!r}")
                     continue
-                colours = (fg, DEFAULT if fg is None else 0, False)
+                colours = self.expected_colours(fg)
                 if cell.char != " " and (cell.fg, cell.bg, cell.blink) != colours:
                     problems.append(f"row {r} column {c} {cell.char!r}: colours "
                                     f"{cell.fg}/{cell.bg} blink {cell.blink}, not "
@@ -94,6 +94,11 @@ class ProgramTestCase(unittest.TestCase):
             text = "\n".join("".join(c.char for c in row).rstrip() for row in cells)
             self.fail(f"{where}: {len(problems)} cells differ:\n" + "\n".join(problems[:12]) +
                       "\nscreen:\n" + text)
+
+    def expected_colours(self, fg):
+        """(foreground, background, blink) of a cell the program drew in the
+        foreground fg: on black; fg None, the terminal's own colours."""
+        return (fg, DEFAULT if fg is None else 0, False)
 
     def assert_cursor(self, driver, row, column):
         self.assertEqual(driver.cursor(), (row, column, True), "cursor (row, column, shown)")
@@ -206,7 +211,8 @@ class LineEditor:
         t.press("Ctrl+T")
         cells = t.wait_row(25, function_key_line().rstrip())
         self.assertEqual([(c.fg, c.bg) for c in cells[24] if c.char != " "],
-                         [(ENTRY_COLOUR, 0)] * 11, "the key line in the current colours")
+                         [self.expected_colours(ENTRY_COLOUR)[:2]] * 11,
+                         "the key line in the current colours")
         self.assertEqual((cells[24][72].char, cells[24][73].char), ("1", "0"))
         self.assert_cursor(t, 6, self.ENTRY_COLUMN + 2)
         t.press("Ctrl+T")

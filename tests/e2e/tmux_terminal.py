@@ -131,7 +131,11 @@ class TmuxTerminal(Driver):
         if pane_process:
             script += f"echo $$ > {d}/pid; exec {program}"
         else:
-            script += (f"sh -c 'echo $$ > {d}/pid; exec \"$@\"' vortano {program}; "
+            # The shell outlives a Ctrl+C that the terminal sends to its
+            # whole foreground group, as it does for a program that leaves
+            # the terminal's signals on (wine); the program itself starts
+            # with the signal's default action.
+            script += (f"trap : INT; sh -c 'echo $$ > {d}/pid; exec \"$@\"' vortano {program}; "
                        f"echo $? > {d}/status.tmp; stty -g > {d}/stty.after; "
                        f"mv {d}/status.tmp {d}/status; PS1='$ ' exec sh")
         self._tmux("-f", "/dev/null", "new-session", "-d", "-x", str(columns), "-y", str(rows),

@@ -40,6 +40,8 @@ TEST(ConsoleKeys, RecordsGiveTheTerminalsKeys) {
       {"AltGr character", key_down('Q', L'@', alt_gr), Key::of_character('@')},
       {"Enter", key_down(VK_RETURN, L'\r'), Key::of_character(13)},
       {"Esc", key_down(VK_ESCAPE, 27), Key::of_character(27)},
+      {"Esc without its character", key_down(VK_ESCAPE, 0), Key::of_character(27)},
+      {"Enter without its character", key_down(VK_RETURN, 0), Key::of_character(13)},
       {"Backspace", key_down(VK_BACK, 8), Key::of_character(8)},
       {"Tab", key_down(VK_TAB, L'\t'), Key::of_character(9)},
       {"Shift+Tab", key_down(VK_TAB, L'\t', shift), Key::of(KeyId::shift_tab)},
