@@ -17,8 +17,11 @@ what both show:
   End are sent as ESC [ H and ESC [ F, which tmux does not send for them;
   Esc comes without its character, which Windows gives;
 - Ctrl+C reaches wine as the terminal's interrupt signal, which wine turns
-  into the console's Ctrl+C event; Windows gives that event too, or the key
-  with processed input off.
+  into the console's Ctrl+C event (Windows gives that event too, or the key
+  with processed input off). The signal reaches wine's own console process
+  as well, and now and then, under load, that one ends without putting the
+  terminal's settings back, which it alone changed; ctest runs a test that
+  fails so again.
 
 The program is named by VORTANO_EXE, wine's prefix by WINEPREFIX. Run from
 the source tree: python3 -m tests.e2e.test_wine_console. Exit status 77
