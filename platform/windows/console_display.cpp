@@ -28,9 +28,8 @@ CHAR_INFO char_info_of(Cell cell) {
   return info;
 }
 
-CHAR_INFO blank_of(std::uint8_t attribute) {
-  return char_info_of(Cell{32, attribute});
-}
+// A cell of a cleared screen: a blank, light grey on black.
+const CHAR_INFO cleared = char_info_of(Cell{});
 
 bool same(const CHAR_INFO& a, const CHAR_INFO& b) {
   return a.Char.UnicodeChar == b.Char.UnicodeChar && a.Attributes == b.Attributes;
@@ -111,14 +110,14 @@ void ConsoleDisplay::read_window() {
     window_rows_ = std::max(1, info.srWindow.Bottom - info.srWindow.Top + 1);
   }
   const auto cells = static_cast<std::size_t>(window_columns_ * window_rows_);
-  picture_.assign(cells, blank_of(7));
-  shown_.assign(cells, blank_of(7));
+  picture_.assign(cells, cleared);
+  shown_.assign(cells, cleared);
   row_known_.assign(static_cast<std::size_t>(window_rows_), false);
 }
 
 void ConsoleDisplay::set_text_mode(int columns, int rows) {
   model_ = CellGrid(columns, rows);
-  std::fill(picture_.begin(), picture_.end(), blank_of(7));
+  std::fill(picture_.begin(), picture_.end(), cleared);
 }
 
 void ConsoleDisplay::write_cells(int row, int column, std::span<const Cell> cells) {

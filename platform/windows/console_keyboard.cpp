@@ -1,5 +1,6 @@
 #include "platform/windows/console_keyboard.h"
 
+#include "platform/control_codes.h"
 #include "platform/terminal_events.h"
 #include "platform/windows/console_breaks.h"
 #include "platform/windows/console_keys.h"
@@ -8,7 +9,8 @@ namespace vortano::platform {
 
 namespace {
 
-constexpr Key break_key = Key::of_character(3);
+// Ctrl+C, the break key of line input.
+constexpr Key break_key = Key::of_character(ctrl('C'));
 
 }  // namespace
 

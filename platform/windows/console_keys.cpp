@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/code_page_437.h"
+#include "platform/control_codes.h"
 
 namespace vortano::platform {
 
@@ -114,13 +115,13 @@ Key character_key(wchar_t c) {
 std::optional<Key> control_key(WORD vk) {
   switch (vk) {
     case VK_RETURN:
-      return Key::of_character(13);
+      return Key::of_character(carriage_return);
     case VK_ESCAPE:
-      return Key::of_character(27);
+      return Key::of_character(escape);
     case VK_BACK:
-      return Key::of_character(8);
+      return Key::of_character(backspace);
     case VK_TAB:
-      return Key::of_character(9);
+      return Key::of_character(tab);
     default:
       return std::nullopt;
   }
@@ -139,7 +140,7 @@ std::optional<Key> key_of_record(const KEY_EVENT_RECORD& record) {
   if (vk == VK_TAB && modifiers.shift && !modifiers.alt && !modifiers.ctrl) {
     return Key::of(KeyId::shift_tab);
   }
-  // Ctrl+2 gives NUL.
+  // Ctrl+2 gives NUL, no character.
   if (vk == '2' && modifiers.ctrl && !modifiers.alt) return Key::of(KeyId::ctrl_2);
   // AltGr is Ctrl and Alt together and gives a character of its own.
   const bool alt_gr = modifiers.alt && modifiers.ctrl && c != 0;

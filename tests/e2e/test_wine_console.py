@@ -6,8 +6,8 @@ and the pane's terminal as the program leaves it.
 Where wine's console is not the Windows one, the tests say so and ask only
 what both show:
 - wine draws the console on the pane with its own escape sequences and has
-  no virtual-terminal processing: the program uses the classic console
-  calls, which wine does implement;
+  no virtual-terminal processing: the program draws with the console's cell
+  calls (WriteConsoleOutputW), which wine does implement;
 - wine draws the console's own colours, light grey on black, as the
   terminal's own colours;
 - wine shows the cursor's place and whether it is shown, but not its size:
