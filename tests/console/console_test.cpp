@@ -167,7 +167,8 @@ TEST(ScreenOutput, SetColorComputesTheAttribute) {
   struct Case {
     int foreground, background, attribute;
   };
-  const Case cases[] = {{3, 0, 3}, {9, 0, 9}, {2, 1, 18}, {20, 9, 148}, {31, 15, 255}, {0, 8, 0}};
+  const Case cases[] = {{3, 0, 3},    {9, 0, 9},     {2, 1, 18}, {16, 0, 128},
+                        {20, 9, 148}, {31, 15, 255}, {0, 8, 0}};
   for (const Case& c : cases) {
     Screen screen;
     screen.console.set_color(c.foreground, c.background);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "runtime/run_error.h"
 #include "tests/console/console_fixture.h"
 
@@ -100,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         Editing{"right_at_end_before_enter", {"ab", right}, "ab "},
         Editing{"ctrl_backslash_is_right", {"ab", Step(Key::of_character(28)), "c"}, "ab c"},
         Editing{"tab_at_3", {"abc", tab, "x"}, "abc     x"},
+        Editing{"tab_at_5", {"abcde", tab, "x"}, "abcde   x"},
         Editing{"tab_at_8", {"abcdefgh", tab, "x"}, "abcdefgh        x"},
         Editing{"tab_inserts_and_keeps_insert_mode", {"ab", home, ins, tab, "x"}, "        xab"},
         Editing{"backspace_keeps_insert_mode", {"abc", left, ins, backspace, "X"}, "aXc"},
@@ -199,6 +202,30 @@ TEST_F(LineEditorTest, DisplayAndOutputAreUpdatedOnlyWhenTheEditorWouldWait) {
   EXPECT_EQ(keyboard.updates_before_wait, (std::vector<int>{0, 0, 0, 1, 1, 2}));
   EXPECT_EQ(edit({"a", pause, "b", pause, "c", pause, enter}), "abc");
   EXPECT_EQ(keyboard.updates_before_wait, (std::vector<int>{0, 0, 0, 1, 1, 2, 2, 3, 4, 5}));
+}
+
+// Keys that never stop coming (Up, which only beeps) still get the screen
+// drawn every so often; Enter follows once it has been drawn twice.
+class EndlessKeys final : public platform::Keyboard {
+ public:
+  explicit EndlessKeys(const platform::MemoryDisplay& display) : display_(display) {}
+  bool key_waiting() override { return true; }
+  platform::KeyWait wait_key() override {
+    const bool drawn = display_.updates() >= 2 || std::chrono::steady_clock::now() > give_up_;
+    return platform::KeyWait::of(drawn ? Key::of_character('\r') : Key::of(KeyId::up));
+  }
+  void discard_waiting() override {}
+
+ private:
+  const platform::MemoryDisplay& display_;
+  std::chrono::steady_clock::time_point give_up_ =
+      std::chrono::steady_clock::now() + std::chrono::seconds(20);
+};
+
+TEST_F(LineEditorTest, KeysTypedAheadWithoutEndStillGetTheScreenDrawn) {
+  EndlessKeys endless(display);
+  LineEditor(console, endless).read_entry();
+  EXPECT_EQ(display.updates(), 2);
 }
 
 TEST_F(LineEditorTest, DrawsFromTheOutputPositionInTheCurrentColours) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -82,8 +83,8 @@ TEST_F(TerminalKeyboardTest, EndOfInputAfterTheLastKeys) {
 TEST_F(TerminalKeyboardTest, DiscardDropsEverythingTypedSoFar) {
   TerminalKeyboard keyboard = patient_keyboard();
   type("ab");
-  EXPECT_TRUE(keyboard.key_waiting());  // "a" decoded and held
-  type("c\x1b[1");
+  EXPECT_TRUE(keyboard.key_waiting());             // "a" decoded and held
+  type(std::string(2000, '9').append("c\x1b[1"));  // more than one read takes
   keyboard.discard_waiting();
   EXPECT_FALSE(keyboard.key_waiting());
   type("~x");
