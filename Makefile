@@ -49,7 +49,7 @@ needs_fuzz = fuzz
 needs_bench = bench
 needs_test-cross = cross
 needs_package = package $(if $(PACKAGE_CROSS_ARCHS),cross)
-needs_release = $(needs_package) $(needs_web) release
+needs_release = $(needs_package) $(needs_web) $(needs_windows-zip) release
 needs_test-reproducible = release
 needs_builds = test fuzz
 needs_web = web
@@ -204,9 +204,11 @@ $(PACKAGE_TARGETS): package-%: deps
 	@ls $(call package_dir,$*)/*.deb $(call package_dir,$*)/*.rpm 2>/dev/null || true
 
 # A release in build-release/: the source tarball of the commit, the
-# packages, the web site as a tarball and SHA256SUMS (tools/make-release).
-release: package web
-	@tools/make-release build-release $(BUILD_WEB)/site
+# packages, the web site as a tarball, the Windows zip and SHA256SUMS
+# (tools/make-release).
+release: package web windows-zip
+	@tools/make-release build-release $(BUILD_WEB)/site \
+	  $(BUILD_WINDOWS)/vortano-$(VERSION)-windows-x86_64.zip
 
 # Two release builds of this commit, in fresh clones in different places
 # with different umasks, time zones and locales, must give the same
