@@ -245,12 +245,16 @@ serve-web: web
 	@tools/serve-web $(BUILD_WEB)/site $(WEB_HOST) $(WEB_PORT)
 
 # The module under node's WASI on every golden input, then the page in
-# headless chromium and in headless firefox-esr.
+# headless chromium and in headless firefox-esr: the program's screens, and
+# the page on phones, tablets and desktops, offline and installed.
 test-web: web
 	@VORTANO_MODULE=$(BUILD_WEB)/site/vortano.wasm \
 	  python3 tests/e2e/golden_runs.py tests/web/run_wasi.mjs tests/e2e/golden
-	@VORTANO_WEB_BUILD=$(BUILD_WEB) VORTANO_BROWSER=chromium python3 -B -m tests.web.test_browser
-	@VORTANO_WEB_BUILD=$(BUILD_WEB) VORTANO_BROWSER=firefox python3 -B -m tests.web.test_browser
+	@for browser in chromium firefox; do \
+	  for tests in test_browser test_devices; do \
+	    VORTANO_WEB_BUILD=$(BUILD_WEB) VORTANO_BROWSER=$$browser python3 -B -m tests.web.$$tests || exit 1; \
+	  done; \
+	done
 
 # The module's size and the time from loading the page to the entry screen.
 bench-web: web

@@ -20,6 +20,13 @@
 //   server {running}                 stop or start the site's server
 //   tap {selector}                   tap an element on the touch screen
 //   geometry                         where the screen and the keys are
+//   resize {viewport}                change the viewport of the open page
+//   replace {path, text}             serve text in place of a site file
+//                                    (none: the site's own again)
+//   data                             what the widget has sent to the
+//                                    program since the last call
+//   installability                   what keeps the page from being
+//                                    installed (chromium only)
 //   type {text}                      type text on the keyboard
 //   press {key, modifiers}           press a key (puppeteer's key names)
 //   click {selector}                 click an element of the page
@@ -49,9 +56,17 @@ const CONTENT_TYPES = {
 
 // A plain static server: no headers beyond the content type, as any host
 // would serve the site.
+// Files served in place of the site's own, by path.
+const replaced = new Map();
+
 function serve(root, port = 0) {
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    if (replaced.has(path)) {
+      response.writeHead(200, { 'Content-Type': CONTENT_TYPES[extname(path)] ?? 'application/octet-stream' });
+      response.end(replaced.get(path));
+      return;
+    }
     const file = normalize(join(root, path === '/' ? 'index.html' : path));
     if (!file.startsWith(root) || !statSync(file, { throwIfNoEntry: false })?.isFile()) {
       response.writeHead(404).end();
@@ -82,7 +97,12 @@ async function launch(browserName, profile) {
       // No first-run pages, updates or telemetry; WebAssembly and its
       // shared memory as the browser ships them.
       extraPrefsFirefox: { 'browser.shell.checkDefaultBrowser': false, 'app.update.enabled': false,
-        'datareporting.policy.dataSubmissionEnabled': false, 'toolkit.telemetry.enabled': false },
+        'datareporting.policy.dataSubmissionEnabled': false, 'toolkit.telemetry.enabled': false,
+        // Its driver emulates no touch screen: with VORTANO_TOUCH=1 the
+        // browser's own prefs make one, a coarse pointer with touch events.
+        ...(process.env.VORTANO_TOUCH === '1' ? { 'dom.w3c_touch_events.enabled': 1,
+          'dom.maxtouchpoints.testing.value': 5, 'ui.primaryPointerCapabilities': 1,
+          'ui.allPointerCapabilities': 1 } : {}) },
     });
   }
   const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -98,7 +118,7 @@ async function launch(browserName, profile) {
 // shape and visibility, set by DECSCUSR and DECTCEM, and the bells), and
 // the time at which the marked row first reads its text.
 function probe(mark) {
-  const state = { styles: [], visible: true, bells: 0, markedAt: null };
+  const state = { styles: [], visible: true, bells: 0, markedAt: null, data: [] };
   window.__vortanoProbe = state;
   const rowText = (terminal, row) =>
     (terminal.buffer.active.getLine(row - 1)?.translateToString(true) ?? '').trimEnd();
@@ -117,6 +137,7 @@ function probe(mark) {
           return false;
         });
       }
+      terminal.onData((data) => state.data.push(data));
       terminal.onBell(() => {
         state.bells += 1;
       });
@@ -180,6 +201,10 @@ function readGeometry() {
       name: button.getAttribute('aria-label') ?? button.textContent, ...box(button) })),
     hint: hint.hidden ? null : hint.innerText.trim(),
     focused: document.activeElement === window.vortanoTerminal.textarea,
+    touchPoints: navigator.maxTouchPoints,
+    devicePixelRatio: window.devicePixelRatio,
+    textarea: Object.fromEntries(['enterkeyhint', 'autocorrect', 'autocapitalize', 'spellcheck']
+      .map((name) => [name, window.vortanoTerminal.textarea.getAttribute(name)])),
     blocking: document.documentElement.dataset.blocking,
     isolated: window.crossOriginIsolated === true,
   };
@@ -244,6 +269,24 @@ const commands = {
   async tap({ selector }) {
     await page.tap(selector);
     return {};
+  },
+  async resize({ viewport }) {
+    await page.setViewport(viewport);
+    return {};
+  },
+  async replace({ path, text = null }) {
+    if (text === null) replaced.delete(path);
+    else replaced.set(path, text);
+    return {};
+  },
+  async data() {
+    return { data: await page.evaluate(() => window.__vortanoProbe.data.splice(0)) };
+  },
+  async installability() {
+    const session = await page.createCDPSession();
+    const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+    await session.detach();
+    return { errors: installabilityErrors.map((e) => e.errorId) };
   },
   async geometry() {
     return page.evaluate(readGeometry);

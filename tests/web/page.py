@@ -1,6 +1,6 @@
-"""The page in a real browser: Debian's chromium, headless, loads the site
-from a local server (browser_bridge.mjs); keys are typed on the page's
-keyboard, and the screen is read back from the terminal widget's buffer
+"""The page in a real browser: Debian's chromium or firefox-esr, headless,
+loads the site from a local server (browser_bridge.mjs); keys are typed on
+the page's keyboard, and the screen is read back from the terminal widget's buffer
 cell by cell: the page host of the end-to-end tests' Driver.
 
 The site and the npm packages are those of the web build named by
@@ -24,13 +24,17 @@ _PAGE_KEYS = {"Left": "ArrowLeft", "Right": "ArrowRight", "Up": "ArrowUp", "Down
 
 
 class Browser:
-    """One headless chromium, behind the bridge."""
+    """One headless browser, behind the bridge: chromium, or firefox-esr
+    with VORTANO_BROWSER=firefox."""
 
-    def __init__(self):
+    def __init__(self, touch=False):
+        """touch: a browser whose driver has no touch screen to emulate
+        (firefox) is made one with a touch screen of its own."""
+        environment = dict(os.environ, VORTANO_TOUCH="1" if touch else "0")
         self.process = subprocess.Popen(
             ["node", os.path.join(HERE, "browser_bridge.mjs"), os.path.join(BUILD, "site"),
              os.path.join(BUILD, "npm")],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, env=environment)
 
     def command(self, op, **arguments):
         self.process.stdin.write(json.dumps({"op": op, **arguments}) + "\n")
@@ -65,9 +69,12 @@ class Page(Driver):
 
     columns, rows = MODEL_COLUMNS, MODEL_ROWS
 
-    def __init__(self, browser, query=""):
+    def __init__(self, browser, query="", viewport=None, load=True):
+        """The page loaded afresh in a new tab, or (load false) the one the
+        browser shows."""
         self.browser = browser
-        browser.command("open", query=query, mark=ENTRY_MARK)
+        if load:
+            browser.command("open", query=query, mark=ENTRY_MARK, viewport=viewport)
 
     def state(self):
         """The widget's cells, cursor and what the bridge follows of the page."""
@@ -104,3 +111,31 @@ class Page(Driver):
 
     def ended(self):
         return self.state()["ended"]
+
+
+# The on-screen keys by the drivers' key names; the others are pressed on
+# the keyboard.
+_SCREEN_KEYS = {"Enter": "Enter", "Escape": "Esc", "Tab": "Tab", "Backspace": "Backspace",
+                "Insert": "Ins", "Delete": "Del", "Home": "Home", "End": "End", "Left": "Left",
+                "Right": "Right", "Ctrl+T": "Ctrl+T", "Ctrl+C": "Ctrl+C"}
+
+
+def screen_key(name):
+    """The selector of the on-screen key named as in the key table."""
+    return f'#keys button[aria-label="{name}"]'
+
+
+class TouchPage(Page):
+    """The page on a touch screen: the screen tapped to bring up the
+    keyboard, text typed on it, and every key the page has on screen
+    tapped there."""
+
+    def __init__(self, browser, viewport, query=""):
+        super().__init__(browser, query, viewport)
+        browser.command("tap", selector="#screen")
+
+    def press(self, key):
+        if key in _SCREEN_KEYS:
+            self.browser.command("tap", selector=screen_key(_SCREEN_KEYS[key]))
+        else:
+            super().press(key)

@@ -1,0 +1,307 @@
+"""The page on phones, tablets and desktops: the screen fits the window and
+keeps the PC's cell, the on-screen keys of a touch screen and what they
+send, the program typed through them, the page offline and installable, and
+the program in its Worker.
+
+Run from the source tree: python3 -m tests.web.test_devices (VORTANO_BROWSER
+chooses chromium or firefox, VORTANO_WEB_BUILD the web build)."""
+
+import json
+import os
+import sys
+import time
+import unittest
+
+from tests.e2e import screen_tests
+from tests.e2e.screens import (BREAK_MARK, FIRST_FIGURES, LENGTH_LABEL, LENGTH_PROMPT, PROMPT_MARK,
+                               QUESTION, function_key_line, results_screen)
+from tests.web import test_browser
+from tests.web.page import BUILD, Browser, Page, TouchPage, screen_key
+
+PORTRAIT = {"width": 390, "height": 844, "deviceScaleFactor": 3, "isMobile": True, "hasTouch": True}
+LANDSCAPE = {"width": 844, "height": 390, "deviceScaleFactor": 3, "isMobile": True, "hasTouch": True}
+TABLET = {"width": 820, "height": 1180, "deviceScaleFactor": 2, "isMobile": True, "hasTouch": True}
+DESKTOP = {"width": 1280, "height": 800}
+TOUCH_VIEWPORTS = {"phone portrait": PORTRAIT, "phone landscape": LANDSCAPE, "tablet": TABLET}
+
+SCREEN_KEYS = ["Enter", "Esc", "Backspace", "Del", "Left", "Right", "Home", "End", "Ins", "Tab",
+               "Ctrl+T", "Ctrl+C"]
+# The same keys on the keyboard, as puppeteer presses them.
+KEYBOARD = {"Enter": ("Enter", []), "Esc": ("Escape", []), "Backspace": ("Backspace", []),
+            "Del": ("Delete", []), "Left": ("ArrowLeft", []), "Right": ("ArrowRight", []),
+            "Home": ("Home", []), "End": ("End", []), "Ins": ("Insert", []), "Tab": ("Tab", []),
+            "Ctrl+T": ("t", ["Control"]), "Ctrl+C": ("c", ["Control"])}
+# The PC's text cell, width over height.
+CELL_SHAPE = 9 / 16
+
+# The browser, and the one with a touch screen (the same, where the driver
+# emulates one per tab).
+BROWSER = TOUCH_BROWSER = None
+
+
+def setUpModule():
+    global BROWSER, TOUCH_BROWSER
+    BROWSER = Browser()
+    emulates_touch = os.environ.get("VORTANO_BROWSER", "chromium") == "chromium"
+    TOUCH_BROWSER = BROWSER if emulates_touch else Browser(touch=True)
+
+
+def tearDownModule():
+    BROWSER.close()
+    if TOUCH_BROWSER is not BROWSER:
+        TOUCH_BROWSER.close()
+
+
+class OnDevice:
+    """A test on the touch screen's browser, or on the other one."""
+
+    touch = False
+
+    def setUp(self):
+        super().setUp()
+        self.b = TOUCH_BROWSER if self.touch else BROWSER
+        test_browser.BROWSER = self.b
+
+
+def inside(box, width, height):
+    return box["left"] >= 0 and box["top"] >= 0 and box["right"] <= width and box["bottom"] <= height
+
+
+def overlap(a, b):
+    return a["left"] < b["right"] and b["left"] < a["right"] and a["top"] < b["bottom"] and b["top"] < a["bottom"]
+
+
+class DeviceTestCase(OnDevice, test_browser.PageTestCase):
+    def open(self, viewport, query=""):
+        page = Page(self.b, query, viewport)
+        page.wait_row(6, LENGTH_PROMPT)
+        geometry = self.b.command("geometry")
+        self.assertEqual(geometry["touchPoints"] > 0, bool(viewport.get("hasTouch")), "a touch screen")
+        return page, geometry
+
+    def assert_fits(self, geometry, where):
+        width, height = geometry["viewport"]["width"], geometry["viewport"]["height"]
+        screen = geometry["screen"]
+        self.assertTrue(inside(screen, width, height), f"{where}: screen {screen} outside {width} x {height}")
+        self.assertLessEqual(geometry["scrollWidth"], width, f"{where}: the page scrolls sideways")
+        # 80 x 25 cells of 9 x 16, less the frame, within a device pixel a cell.
+        cell = ((screen["width"] - 6) / 80) / ((screen["height"] - 6) / 25)
+        self.assertAlmostEqual(cell / CELL_SHAPE, 1, delta=0.06, msg=f"{where}: cells of {cell:.3f}")
+
+
+class FitTouch(DeviceTestCase):
+    """The whole screen in view on every touch screen, the on-screen keys
+    too, and a new fit when the phone turns."""
+
+    touch = True
+
+    def test_touch_screens(self):
+        for name, viewport in TOUCH_VIEWPORTS.items():
+            with self.subTest(name):
+                _, geometry = self.open(viewport)
+                self.assert_fits(geometry, name)
+                width, height = geometry["viewport"]["width"], geometry["viewport"]["height"]
+                self.assertEqual([k["name"] for k in geometry["keys"]], SCREEN_KEYS)
+                for key in geometry["keys"]:
+                    self.assertTrue(inside(key, width, height), f"{name}: {key['name']} out of view")
+                    self.assertGreaterEqual(min(key["width"], key["height"]), 40, f"{name}: {key['name']}")
+                    self.assertFalse(overlap(key, geometry["screen"]), f"{name}: {key['name']} covers the screen")
+
+    def test_turning_the_phone(self):
+        _, portrait = self.open(PORTRAIT)
+        self.b.command("resize", viewport=LANDSCAPE)
+        time.sleep(0.3)
+        landscape = self.b.command("geometry")
+        self.assert_fits(landscape, "turned to landscape")
+        self.assertGreater(landscape["screen"]["width"], portrait["screen"]["width"] * 1.3)
+        self.b.command("resize", viewport=PORTRAIT)
+        time.sleep(0.3)
+        self.assert_fits(self.b.command("geometry"), "turned back")
+
+    def test_crisp_where_a_whole_scale_fits(self):
+        # 820 CSS pixels at 2 device pixels each: two device pixels per
+        # font pixel, the screen 720 x 400 CSS pixels and its frame.
+        _, geometry = self.open(TABLET)
+        self.assertEqual((geometry["screen"]["width"], geometry["screen"]["height"]), (726, 406))
+
+
+class FitDesktop(DeviceTestCase):
+    """A desktop window: most of it is the screen."""
+
+    def test_desktop_uses_most_of_the_window(self):
+        _, geometry = self.open(DESKTOP)
+        self.assert_fits(geometry, "desktop")
+        screen, window = geometry["screen"], geometry["viewport"]
+        self.assertTrue(screen["width"] >= 0.7 * window["width"] or screen["height"] >= 0.7 * window["height"],
+                        f"screen {screen['width']} x {screen['height']} in {window}")
+        self.assertEqual([k["name"] for k in geometry["keys"]], ["Ctrl+T"], "only Ctrl+T without a touch screen")
+        self.assertIsNone(geometry["hint"], "the touch screen's hint")
+
+
+class OnScreenKeys(DeviceTestCase):
+    """Each on-screen key sends the bytes of the same key on the keyboard,
+    and leaves the focus, and so the phone's keyboard, as it was."""
+
+    touch = True
+
+    def test_bytes_and_focus(self):
+        page, _ = self.open(PORTRAIT)
+        self.b.command("tap", selector="#screen")
+        self.assertTrue(self.b.command("geometry")["focused"], "a tap on the screen takes the keyboard")
+        for name in SCREEN_KEYS:
+            with self.subTest(name):
+                # At an entry of its own each time: Ctrl+C ends the run.
+                self.b.command("data")
+                key, modifiers = KEYBOARD[name]
+                self.b.command("press", key=key, modifiers=modifiers)
+                typed = self.b.command("data")["data"]
+                self.b.command("tap", selector=screen_key(name))
+                tapped = self.b.command("data")["data"]
+                self.assertEqual(tapped, typed)
+                self.assertTrue(self.b.command("geometry")["focused"], "the tap took the focus")
+        # With the keyboard closed a key leaves it closed.
+        self.b.command("evaluate", expression="document.activeElement.blur()")
+        self.b.command("tap", selector=screen_key("Left"))
+        self.assertFalse(self.b.command("geometry")["focused"], "the tap opened the keyboard")
+        self.assertEqual(self.b.command("data")["data"], ["\x1b[D"])
+        del page
+
+    def test_editing_with_the_on_screen_keys(self):
+        t = TouchPage(self.b, PORTRAIT)
+        t.wait_row(6, LENGTH_PROMPT)
+        t.keys("1234{Home}{Delete}{End}{Backspace}{Left}{Insert}9")
+        t.wait_row(6, LENGTH_LABEL + PROMPT_MARK + "293")
+        self.assert_cursor(t, 6, screen_tests.LineEditor.ENTRY_COLUMN + 2)
+        t.press("Ctrl+T")
+        t.wait_row(25, function_key_line().rstrip())
+        t.press("Escape")
+        t.wait_row(6, LENGTH_PROMPT)
+        t.press("Ctrl+C")
+        t.wait_row(6, LENGTH_LABEL + PROMPT_MARK + BREAK_MARK)
+
+    def test_phone_keyboard_and_hint(self):
+        _, geometry = self.open(PORTRAIT)
+        self.assertEqual(geometry["textarea"], {"enterkeyhint": "enter", "autocorrect": "off",
+                                                "autocapitalize": "off", "spellcheck": "false"})
+        # A first visit: the hint, in one line, until the screen is tapped.
+        self.b.command("evaluate", expression="localStorage.clear()")
+        self.b.command("reload")
+        hint = self.b.command("geometry")["hint"]
+        self.assertEqual(hint, "Tocca lo schermo per scrivere")
+        self.b.command("tap", selector="#screen")
+        self.assertIsNone(self.b.command("geometry")["hint"])
+        self.b.command("reload")
+        self.assertIsNone(self.b.command("geometry")["hint"], "the hint again on a later visit")
+
+
+class TouchTestCase(OnDevice, test_browser.PageTestCase):
+    touch = True
+    viewport = PORTRAIT
+
+    def start(self):
+        return TouchPage(self.b, self.viewport)
+
+
+class Phone(screen_tests.MainScreens, TouchTestCase):
+    """The worked example on a phone, every Enter the on-screen key's."""
+
+
+class PhoneLandscape(Phone):
+    viewport = LANDSCAPE
+
+
+class PhoneLineEditor(screen_tests.LineEditor, TouchTestCase):
+    """Editing keys at the length prompt on the on-screen keys."""
+
+    def cases(self):
+        return [case for case in self.CASES
+                if case[0] in ("Ins inserts", "Del deletes under", "Home and End", "Esc erases the line")]
+
+    def check_function_key_line_shown_again(self, t):
+        pass
+
+
+class OfflineAndInstalled(DeviceTestCase):
+    """After one visit the page runs with no server; a new build's service
+    worker replaces the cache; the manifest and the icons that installing
+    needs."""
+
+    def wait_controlled(self):
+        for _ in range(100):
+            if self.b.command("evaluate", expression="navigator.serviceWorker.controller !== null")["value"]:
+                return
+            time.sleep(0.1)
+        self.fail("no service worker controls the page")
+
+    def caches(self):
+        return self.b.command("evaluate", expression="caches.keys()")["value"]
+
+    def test_offline_reload(self):
+        self.open(DESKTOP)
+        self.wait_controlled()
+        self.b.command("server", running=False)
+        try:
+            self.b.command("reload")
+            t = Page(self.b, load=False)
+            t.wait_row(6, LENGTH_PROMPT)
+            self.enter(t, "3", "22", "14.2", "100", "1")
+            cells = t.wait_row(24, QUESTION + "?")
+            self.assert_screen(cells, results_screen("14.2", FIRST_FIGURES), "results offline")
+            self.assertEqual(self.b.command("geometry")["blocking"], "worker")
+        finally:
+            self.b.command("server", running=True)
+
+    def test_new_build_replaces_the_cache(self):
+        self.open(DESKTOP)
+        self.wait_controlled()
+        [old] = self.caches()
+        with open(os.path.join(BUILD, "site", "sw.js"), encoding="utf-8") as f:
+            worker = f.read()
+        newer = worker.replace(old.removeprefix("vortano-"), "0123456789abcdef")
+        self.assertNotEqual(newer, worker)
+        self.b.command("replace", path="/sw.js", text=newer)
+        try:
+            self.b.command("evaluate", expression="navigator.serviceWorker.getRegistration().then((r) => r.update())")
+            for _ in range(100):
+                if self.caches() == ["vortano-0123456789abcdef"]:
+                    break
+                time.sleep(0.1)
+            self.assertEqual(self.caches(), ["vortano-0123456789abcdef"])
+        finally:
+            self.b.command("replace", path="/sw.js")
+            self.b.command("evaluate", expression="navigator.serviceWorker.getRegistration().then((r) => r.update())")
+
+    def test_manifest_and_icons(self):
+        self.open(DESKTOP)
+        manifest = json.loads(self.b.command(
+            "evaluate", expression="fetch('manifest.webmanifest').then((r) => r.text())")["value"])
+        self.assertEqual((manifest["short_name"], manifest["start_url"], manifest["display"]),
+                         ("vortano", "./", "standalone"))
+        self.assertTrue(manifest["name"])
+        icons = {(icon["sizes"], icon["purpose"]): icon["src"] for icon in manifest["icons"]}
+        self.assertEqual(set(icons), {("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")})
+        for (sizes, _), src in icons.items():
+            natural = self.b.command("evaluate", expression=(
+                "new Promise((done) => { const i = new Image(); "
+                "i.onload = () => done(`${i.naturalWidth}x${i.naturalHeight}`); "
+                f"i.onerror = () => done('broken'); i.src = {json.dumps(src)}; }})"))["value"]
+            self.assertEqual(natural, sizes, src)
+        if os.environ.get("VORTANO_BROWSER", "chromium") == "chromium":
+            self.wait_controlled()
+            self.assertEqual(self.b.command("installability")["errors"], [])
+
+
+class Worker(DeviceTestCase):
+    """On a plain static server the service worker makes the page
+    cross-origin isolated, and the program runs in its Worker."""
+
+    def test_worker_by_default(self):
+        _, geometry = self.open(DESKTOP)
+        self.assertEqual((geometry["blocking"], geometry["isolated"]), ("worker", True))
+
+
+if __name__ == "__main__":
+    if not os.path.isfile(os.path.join(BUILD, "site", "vortano.wasm")):
+        print(f"no site in {BUILD}: make web builds it")
+        sys.exit(2)
+    unittest.main(verbosity=2)
