@@ -256,7 +256,9 @@ test-web: web
 	  done; \
 	done
 
-# The module's size and the time from loading the page to the entry screen.
+# The module's size, the time from loading the page to the entry screen, a
+# pass's time early and late in a long session in each way of waiting for
+# keys, and a 1 MB paste.
 bench-web: web
 	@VORTANO_WEB_BUILD=$(BUILD_WEB) python3 -B -m bench.web_figures
 

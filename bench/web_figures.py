@@ -1,25 +1,98 @@
 #!/usr/bin/env python3
 """The web build's figures, each against its goal:
-  1. the module's size as built, and compressed as a server would send it;
+  1. the module's size as the site ships it, and compressed as a server
+     would send it;
   2. the time from the start of a page load to the entry screen (the length
-     prompt drawn) in headless chromium, the median of several loads.
+     prompt drawn) in headless chromium, the median of several loads;
+  3. the time of a repeat pass (s, a frequency, the results screen) at the
+     start of a long session and after 50 passes, in each way of waiting
+     for keys: the Worker's must not grow, the replaying way's does;
+  4. a paste of 1 MB of digits and Enter into the first entry: the time
+     until the next prompt shows, and the longest the page's own thread is
+     kept busy meanwhile (the program runs in its Worker).
 
 The site and the browser are those of the web build named by
 VORTANO_WEB_BUILD (default build-web), as `make web` leaves them. Run from
 the source tree: python3 -m bench.web_figures."""
 
 import gzip
+import json
 import os
 import statistics
 import sys
 import time
 
+from tests.e2e.screens import QUESTION, REPEAT_FREQUENCY_LABEL, WORKED_ENTRIES
 from tests.web.page import BUILD, ENTRY_MARK, Browser
 
 LOADS = 7
 SIZE_GOAL = 600_000
 COMPRESSED_GOAL = 220_000
 LOAD_GOAL_MS = 1000
+PASSES = 60
+PASS_GROWTH_GOAL = 1.5
+PASTE_BYTES = 1_000_000
+PASTE_GOAL_MS = 2000
+BLOCK_GOAL_MS = 100
+ASKED_AGAIN = "Ricominciare da capo"
+
+# In the page: the widget's rows, and a wait until one of them reads a text.
+PAGE_HELPERS = """
+const t = window.vortanoTerminal;
+const row = (r) => (t.buffer.active.getLine(t.buffer.active.viewportY + r - 1)
+  ?.translateToString(true) ?? '').trimEnd();
+const untilScreen = (holds) => new Promise((done) => {
+  if (holds()) return done();
+  const watch = t.onWriteParsed(() => { if (holds()) { watch.dispose(); done(); } });
+});
+const until = (r, text) => untilScreen(() => row(r) === text);
+"""
+
+# The worked example, then PASSES repeat passes; the milliseconds of each
+# pass from its first key to its results screen's question.
+PASSES_SCRIPT = PAGE_HELPERS + """
+return (async () => {
+  for (const entry of ENTRIES) t.input(entry + '\\r', false);
+  await until(24, QUESTION);
+  const times = [];
+  for (let i = 0; i < PASSES; i += 1) {
+    const start = performance.now();
+    t.input('s\\r', false);
+    await until(24, FREQUENCY);
+    t.input('7.1\\r', false);
+    await until(24, QUESTION);
+    times.push(performance.now() - start);
+  }
+  return times;
+})();
+"""
+
+# A paste of digits and Enter at the first prompt: the milliseconds until
+# the prompt that asks for the entry again (the number is too large), and
+# the longest gap between two turns of the page's own event loop meanwhile
+# (a message channel, which no timer clamps).
+PASTE_SCRIPT = PAGE_HELPERS + """
+return (async () => {
+  const channel = new MessageChannel();
+  let last = performance.now();
+  let longest = 0;
+  let ticking = true;
+  channel.port1.onmessage = () => {
+    const now = performance.now();
+    longest = Math.max(longest, now - last);
+    last = now;
+    if (ticking) channel.port2.postMessage(0);
+  };
+  const start = performance.now();
+  last = start;
+  channel.port2.postMessage(0);
+  t.paste('1234567890'.repeat(BYTES / 10) + '\\r');
+  await untilScreen(() => [...Array(t.rows - 1).keys()].some((i) => row(i + 1) === AGAIN && row(i + 2) === '?'));
+  const took = performance.now() - start;
+  ticking = false;
+  return { took, longest };
+})();
+"""
 
 
 def entry_screen_ms(browser):
@@ -33,6 +106,34 @@ def entry_screen_ms(browser):
             return marked
         time.sleep(0.05)
     raise RuntimeError("the entry screen did not show")
+
+
+def in_page(browser, script, **values):
+    """The value of an async script run in the page, with values as its
+    constants."""
+    constants = "".join(f"const {name} = {json.dumps(value)};\n" for name, value in values.items())
+    return browser.command("evaluate", expression=f"(() => {{ {constants}{script} }})()")["value"]
+
+
+def pass_times(browser, way):
+    browser.command("open", query=f"?blocking={way}", mark=ENTRY_MARK)
+    wait_entry_screen(browser)
+    return in_page(browser, PASSES_SCRIPT, ENTRIES=WORKED_ENTRIES, PASSES=PASSES, QUESTION=QUESTION + "?",
+                   FREQUENCY=REPEAT_FREQUENCY_LABEL + "?")
+
+
+def paste(browser):
+    browser.command("open", query="?blocking=worker", mark=ENTRY_MARK)
+    wait_entry_screen(browser)
+    return in_page(browser, PASTE_SCRIPT, BYTES=PASTE_BYTES, AGAIN=ASKED_AGAIN)
+
+
+def wait_entry_screen(browser):
+    deadline = time.monotonic() + 10
+    while browser.command("screen")["markedAt"] is None:
+        if time.monotonic() > deadline:
+            raise RuntimeError("the entry screen did not show")
+        time.sleep(0.05)
 
 
 def row(name, value, goal, met):
@@ -49,6 +150,8 @@ def main():
     try:
         entry_screen_ms(browser)  # the first load fills the browser's caches
         times = [entry_screen_ms(browser) for _ in range(LOADS)]
+        passes = {way: pass_times(browser, way) for way in ("worker", "suspend", "replay")}
+        pasted = paste(browser)
     finally:
         browser.close()
     median = statistics.median(times)
@@ -60,6 +163,19 @@ def main():
     row(f"page load to entry screen, headless chromium ({LOADS} loads)",
         f"{median:.0f} ms", "< 1 s", median < LOAD_GOAL_MS)
     print(f"  fastest {min(times):.0f} ms, slowest {max(times):.0f} ms")
+    for way, each in passes.items():
+        first, later = statistics.mean(each[:10]), statistics.mean(each[50:60])
+        growth = later / first
+        name = f"repeat pass 51-60 against 1-10, {way} way"
+        if way == "worker":
+            row(name, f"{growth:.2f} times", f"<= {PASS_GROWTH_GOAL}", growth <= PASS_GROWTH_GOAL)
+        else:
+            print("%-52s %12s" % (name, f"{growth:.2f} times"))
+        print(f"  passes 1-10 {first:.0f} ms, 51-60 {later:.0f} ms")
+    row("1 MB paste and Enter to the next prompt (Worker)", f"{pasted['took']:.0f} ms", "< 2 s",
+        pasted["took"] < PASTE_GOAL_MS)
+    row("  the page's longest busy stretch meanwhile", f"{pasted['longest']:.0f} ms", "<= 100 ms",
+        pasted["longest"] <= BLOCK_GOAL_MS)
     return 0
 
 
