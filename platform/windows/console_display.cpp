@@ -59,11 +59,16 @@ DisplayStart ConsoleDisplay::read_start() {
   // last cell of the window scroll it.
   SetConsoleMode(output_, ENABLE_PROCESSED_OUTPUT);
   CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (GetConsoleScreenBufferInfo(output_, &info) != 0) {
+  // A console window over a taller buffer is the console's own, and is set
+  // to 80 x 25; the buffer keeps its height, and with it what scrolled out
+  // of view. A buffer no taller than its window belongs to a terminal
+  // (Windows Terminal, wine's console on a Unix terminal), whose size only
+  // the terminal sets: the program honours it as it finds it.
+  if (GetConsoleScreenBufferInfo(output_, &info) != 0 &&
+      info.dwSize.Y > info.srWindow.Bottom - info.srWindow.Top + 1) {
     const int columns = info.srWindow.Right - info.srWindow.Left + 1;
     const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
     if (columns != standard_columns || rows != standard_rows || info.dwSize.X != standard_columns) {
-      // The buffer keeps its height, and with it what scrolled out of view.
       const COORD buffer{standard_columns, std::max<SHORT>(info.dwSize.Y, standard_rows)};
       set_console_sizes(output_, buffer, standard_columns, standard_rows);
     }

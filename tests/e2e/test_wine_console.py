@@ -8,6 +8,13 @@ what both show:
 - wine draws the console on the pane with its own escape sequences and has
   no virtual-terminal processing: the program draws with the console's cell
   calls (WriteConsoleOutputW), which wine does implement;
+- wine's console takes the terminal for blank, its cursor at the top left,
+  when it starts, and draws only what differs from that: the program is
+  started on a cleared pane, and the text a pane showed before is not
+  asked about;
+- a Windows console over a buffer taller than its window is set to 80 x 25;
+  wine's, like Windows Terminal's, is as large as its terminal, and the
+  program honours that size as it does on Unix;
 - wine draws the console's own colours, light grey on black, as the
   terminal's own colours;
 - wine shows the cursor's place and whether it is shown, but not its size:
@@ -84,7 +91,12 @@ class WineConsoleTestCase(TerminalTestCase):
 
 
 class MainScreens(screen_tests.MainScreens, WineConsoleTestCase):
-    pass
+    """The worked example at the model's own size and on a larger pane."""
+
+    def test_worked_example(self):
+        for columns, rows in ((80, 25), (100, 30)):
+            with self.subTest(size=f"{columns}x{rows}"):
+                self.check_worked_example(self.start(columns, rows))
 
 
 class LineEditor(screen_tests.LineEditor, WineConsoleTestCase):
@@ -98,6 +110,10 @@ class LineEditor(screen_tests.LineEditor, WineConsoleTestCase):
 
     def test_insert_mode_shows_the_block_cursor(self):
         self.skipTest("wine's console does not show the cursor's shape")
+
+
+class ReEntry(screen_tests.ReEntry, WineConsoleTestCase):
+    pass
 
 
 class Ends(screen_tests.Ends, WineConsoleTestCase):
