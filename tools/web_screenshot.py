@@ -15,7 +15,9 @@ def main():
     out = os.path.abspath(sys.argv[1])
     browser = Browser()
     try:
-        page = Page(browser)
+        # A window in which the screen is 720 x 400: one pixel per pixel
+        # of the font.
+        page = Page(browser, viewport={"width": 760, "height": 520})
         page.wait_row(6, LENGTH_PROMPT)
         for entry in WORKED_ENTRIES:
             page.type(entry)

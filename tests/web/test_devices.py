@@ -14,7 +14,7 @@ import unittest
 
 from tests.e2e import screen_tests
 from tests.e2e.screens import (BREAK_MARK, FIRST_FIGURES, LENGTH_LABEL, LENGTH_PROMPT, PROMPT_MARK,
-                               QUESTION, function_key_line, results_screen)
+                               QUESTION, WORKED_ENTRIES, function_key_line, results_screen)
 from tests.web import test_browser
 from tests.web.page import BUILD, Browser, Page, TouchPage, screen_key
 
@@ -289,6 +289,43 @@ class OfflineAndInstalled(DeviceTestCase):
         if os.environ.get("VORTANO_BROWSER", "chromium") == "chromium":
             self.wait_controlled()
             self.assertEqual(self.b.command("installability")["errors"], [])
+
+
+class Texts(DeviceTestCase):
+    """The page tells what to type in Italian or, at the switch, in English;
+    its end status is plain; its links to the source and the licences lead
+    to files of the site."""
+
+    VISIBLE = "[...document.querySelectorAll('#about, #status')].map((e) => e.innerText).join('\\n')"
+
+    def test_languages_and_end_status(self):
+        page, _ = self.open(DESKTOP)
+        self.enter(page, *WORKED_ENTRIES, "n")
+        page.wait_ended()
+        text = self.b.command("evaluate", expression=self.VISIBLE)["value"]
+        self.assertIn("Invio chiude ogni voce", text)
+        self.assertIn("Il programma è terminato: Invio per ricominciare", text)
+        self.assertNotIn("Enter ends every entry", text)
+        page.click("#language")
+        text = self.b.command("evaluate", expression=self.VISIBLE)["value"]
+        self.assertIn("Enter ends every entry", text)
+        self.assertIn("The program has ended: Enter to start again", text)
+        self.assertNotIn("Invio chiude ogni voce", text)
+        self.assertEqual(self.b.command("evaluate", expression="document.documentElement.lang")["value"], "en")
+        # The choice stays for the next visit.
+        self.b.command("reload")
+        self.assertEqual(self.b.command("evaluate", expression="document.documentElement.lang")["value"], "en")
+        self.b.command("click", selector="#language")
+
+    def test_links(self):
+        self.open(DESKTOP)
+        links = self.b.command("evaluate", expression=(
+            "Promise.all([...document.querySelectorAll('footer a')].filter((a) => a.origin === location.origin)"
+            ".map((a) => fetch(a.href).then((r) => [a.getAttribute('href'), r.status])))"))["value"]
+        self.assertEqual(sorted(links), [["LICENSE.txt", 200], ["font-copyright.txt", 200],
+                                         ["vortano-source.tar.gz", 200]])
+        licence = self.b.command("evaluate", expression="fetch('LICENSE.txt').then((r) => r.text())")["value"]
+        self.assertIn("MIT", licence)
 
 
 class Worker(DeviceTestCase):
