@@ -212,9 +212,11 @@ release: package web windows-zip
 
 # Two release builds of this commit, in fresh clones in different places
 # with different umasks, time zones and locales, must give the same
-# SHA256SUMS; diffoscope shows what differs.
+# SHA256SUMS; diffoscope shows what differs. REPRODUCE_AGAINST=TREE takes
+# the release TREE built as the first one (CI: the release it made).
 test-reproducible: deps
-	@python3 -B tests/release/reproducible_release.py --jobs $(JOBS)
+	@python3 -B tests/release/reproducible_release.py --jobs $(JOBS) \
+	  $(if $(REPRODUCE_AGAINST),--against $(REPRODUCE_AGAINST))
 
 # Every build type with GCC and with Clang, tests included, warnings as
 # errors (a few minutes).

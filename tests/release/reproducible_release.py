@@ -7,9 +7,12 @@ time zone and locale. Both build-release/SHA256SUMS files must be the same;
 when they are not, diffoscope's report on every file that differs is
 printed (or its list of differences, without diffoscope).
 
-usage: reproducible_release.py [--commit REV] [--jobs N] [--keep DIR]
+usage: reproducible_release.py [--commit REV] [--jobs N] [--keep DIR] [--against TREE]
 
---keep DIR builds in DIR and leaves the two trees there."""
+--keep DIR builds in DIR and leaves the two trees there.
+--against TREE takes TREE's build-release/ for the first build (TREE must be
+a clean checkout of the commit, where `make release` has run) and makes only
+the second one."""
 
 import argparse
 import os
@@ -46,6 +49,21 @@ def clone_and_release(repository, commit, root, build, jobs):
     return tree / "build-release"
 
 
+def built_release(tree, commit):
+    """TREE's own build-release/, when TREE is a clean checkout of commit."""
+    head = subprocess.run(["git", "-C", str(tree), "rev-parse", "HEAD"], capture_output=True,
+                          text=True, check=True).stdout.strip()
+    changed = subprocess.run(["git", "-C", str(tree), "status", "--porcelain",
+                              "--untracked-files=no"], capture_output=True, text=True,
+                             check=True).stdout
+    if head != commit or changed:
+        sys.exit(f"{tree} is not a clean checkout of {commit}")
+    release = tree / "build-release"
+    if not (release / "SHA256SUMS").is_file():
+        sys.exit(f"{release} has no SHA256SUMS: make release comes first")
+    return release
+
+
 def sums(release):
     lines = (release / "SHA256SUMS").read_text().splitlines()
     return dict(reversed(line.split(maxsplit=1)) for line in lines)
@@ -76,6 +94,7 @@ def main():
     parser.add_argument("--commit", default="HEAD")
     parser.add_argument("--jobs", default=str(os.cpu_count() or 2))
     parser.add_argument("--keep", type=pathlib.Path)
+    parser.add_argument("--against", type=pathlib.Path)
     args = parser.parse_args()
 
     repository = subprocess.run(["git", "rev-parse", "--show-toplevel"], capture_output=True,
@@ -89,8 +108,12 @@ def main():
         cleanup = tempfile.TemporaryDirectory(prefix="vortano-reproducible-")
         root = pathlib.Path(cleanup.name)
     try:
-        releases = [clone_and_release(repository, commit, root, build, args.jobs)
-                    for build in BUILDS]
+        if args.against:
+            releases = [built_release(args.against.resolve(), commit),
+                        clone_and_release(repository, commit, root, BUILDS[1], args.jobs)]
+        else:
+            releases = [clone_and_release(repository, commit, root, build, args.jobs)
+                        for build in BUILDS]
         return 0 if report(*releases) else 1
     finally:
         if cleanup:
