@@ -88,6 +88,7 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 set(vortano_cpack_settings ${PROJECT_BINARY_DIR}/cpack_settings.cmake)
 file(WRITE ${vortano_cpack_settings} "set(ENV{DEB_HOST_ARCH} ${vortano_deb_architecture})\n")
 set(CPACK_PROJECT_CONFIG_FILE ${vortano_cpack_settings})
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_file_times.cmake)
 include(cmake/rpm_package.cmake)
 include(CPack)
 
