@@ -252,7 +252,9 @@ const commands = {
     return {};
   },
   async reload() {
-    await page.reload({ waitUntil: 'load' });
+    // As the page's own reload does: the driver's (CDP Page.reload) after the
+    // first visit's reload into isolation leaves the service worker out.
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.evaluate(() => location.reload())]);
     await started();
     return {};
   },

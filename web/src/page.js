@@ -210,7 +210,10 @@ function showHint() {
 async function open() {
   setLanguage(storedLanguage());
   showStatus({ key: 'loading' });
-  if (await registerServiceWorker()) return;
+  // Only the first visit waits for the service worker; later ones are
+  // served by it already, and the browser looks for a new build itself.
+  const registering = registerServiceWorker();
+  if (!navigator.serviceWorker?.controller && (await registering)) return;
   const loading = fetch('vortano.wasm').then((response) => {
     if (!response.ok) throw new Error(`vortano.wasm: ${response.status} ${response.statusText}`);
     return response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
