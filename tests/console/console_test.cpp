@@ -168,7 +168,7 @@ TEST(ScreenOutput, SetColorComputesTheAttribute) {
     int foreground, background, attribute;
   };
   const Case cases[] = {{3, 0, 3},    {9, 0, 9},     {2, 1, 18}, {16, 0, 128},
-                        {20, 9, 148}, {31, 15, 255}, {0, 8, 0}};
+                        {20, 9, 148}, {31, 15, 255}, {0, 8, 0},  {15, 7, 127}};
   for (const Case& c : cases) {
     Screen screen;
     screen.console.set_color(c.foreground, c.background);
@@ -479,6 +479,27 @@ TEST(ScreenOutput, RestoreShowsTheStartCursorAndBlanksAShownKeyLine) {
   EXPECT_EQ(screen.row(1), padded("Potenza"));
   screen.console.clear_screen();  // the key line is off
   EXPECT_EQ(screen.row(25), blank_row);
+}
+
+TEST(ScreenOutput, RestoreGivesBackTheShapeOfTheStartCursor) {
+  struct Case {
+    platform::ScanLines start;
+    CursorShape restored;
+  };
+  const Case cases[] = {
+      {{7, 7}, CursorShape::underline},
+      {{4, 7}, CursorShape::half_block},
+      {{7, 1}, CursorShape::underline},
+  };
+  for (const Case& c : cases) {
+    DisplayStart start;
+    start.cursor_shape = c.start;
+    Screen screen(start);
+    screen.console.print_text("x");
+    screen.console.restore_console();
+    EXPECT_EQ(screen.console.state().cursor_shape, c.restored)
+        << int{c.start.first} << "-" << int{c.start.last};
+  }
 }
 
 TEST(ScreenOutput, SystemOutputKeepsTheColoursOfTheCells) {

@@ -38,50 +38,55 @@ const Outcome invalid = Invalid{};
 
 INSTANTIATE_TEST_SUITE_P(
     Decimal, NumberEntry,
-    ::testing::Values(TypedNumber{"12.5", Bits{12.5f}}, TypedNumber{" 1 2 . 5 ", Bits{12.5f}},
-                      TypedNumber{" - 1 2 . 5 ", Bits{-12.5f}}, TypedNumber{"+.5", Bits{0.5f}},
-                      TypedNumber{"1e3", Bits{1000.0f}}, TypedNumber{"1D3", Bits{1000.0f}},
-                      TypedNumber{"1E+3", Bits{1000.0f}}, TypedNumber{"1 E 3", Bits{1000.0f}},
-                      TypedNumber{"1d - 3", Bits{0.001f}}, TypedNumber{"5E", Bits{5.0f}},
-                      TypedNumber{"5E-", Bits{5.0f}}, TypedNumber{"007.50", Bits{7.5f}},
-                      TypedNumber{".000125", Bits{0.000125f}}, TypedNumber{"0.1", Bits{0.1f}},
-                      // No digits at all: 0 whatever the rest, and never a negative zero.
-                      TypedNumber{"", Bits{0.0f}}, TypedNumber{"-", Bits{0.0f}},
-                      TypedNumber{".", Bits{0.0f}}, TypedNumber{"E5", Bits{0.0f}},
-                      TypedNumber{"-0", Bits{0.0f}}, TypedNumber{"-1E-50", Bits{0.0f}},
-                      TypedNumber{"-1E-46", Bits{0.0f}}, TypedNumber{"-.E7", Bits{0.0f}},
-                      // The edges of the single range.
-                      TypedNumber{"3.4028235E38", Bits{largest_single}},
-                      TypedNumber{"-3.4028235E38", Bits{-largest_single}},
-                      TypedNumber{"3.40282356E38", Bits{largest_single}},
-                      TypedNumber{"1E-45", Bits{smallest_subnormal}},
-                      TypedNumber{"-1E-45", Bits{-smallest_subnormal}},
-                      TypedNumber{"1E-46", Bits{0.0f}}, TypedNumber{"1E39", overflow},
-                      TypedNumber{"3.5E38", overflow}, TypedNumber{"-1E39", overflow},
-                      TypedNumber{"1E400", overflow}, TypedNumber{"3.4028236E38", overflow},
-                      // Every digit of the exponent counts, up to 1,000,000.
-                      TypedNumber{"1E100", overflow}, TypedNumber{"1E-100", Bits{0.0f}},
-                      // Exponents of any length.
-                      TypedNumber{"1E99999999999999999999999", overflow},
-                      TypedNumber{"1E-99999999999999999999999", Bits{0.0f}},
-                      TypedNumber{"0E99999999999999999999999", Bits{0.0f}},
-                      TypedNumber{"0.000E99999", Bits{0.0f}}, TypedNumber{"1000E-41", Bits{1E-38f}},
-                      // Past 18 significant digits the rest is dropped but still counts
-                      // for the magnitude before the point.
-                      TypedNumber{"123456789012345678901234567890123456789", Bits{1.2345679E38f}},
-                      TypedNumber{"1234567890123456789012345678901234567890", overflow},
-                      TypedNumber{"0.00000000000000000000000000000000000000000000000000001",
-                                  Bits{0.0f}},
-                      TypedNumber{"1.000000000000000000000000000000000000000001", Bits{1.0f}},
-                      // Halfway between 1 and the next single once rounded to double: the
-                      // tie then goes to the even single, 1, although the decimal lies above.
-                      TypedNumber{"1.00000005960464478", Bits{1.0f}},
-                      TypedNumber{"1.0000000596046448", Bits{1.0f}},
-                      TypedNumber{"1.0000000596046452", Bits{1.00000012f}},
-                      // The 19th and 20th digits would lift the double above the midpoint
-                      // of the two doubles around that tie; dropped, they leave it there.
-                      TypedNumber{"1.0000000596046448865", Bits{1.0f}},
-                      TypedNumber{"1.00000005960464489", Bits{1.00000012f}}));
+    ::testing::Values(
+        TypedNumber{"12.5", Bits{12.5f}}, TypedNumber{" 1 2 . 5 ", Bits{12.5f}},
+        TypedNumber{" - 1 2 . 5 ", Bits{-12.5f}}, TypedNumber{"+.5", Bits{0.5f}},
+        TypedNumber{"1e3", Bits{1000.0f}}, TypedNumber{"1D3", Bits{1000.0f}},
+        TypedNumber{"1E+3", Bits{1000.0f}}, TypedNumber{"1 E 3", Bits{1000.0f}},
+        TypedNumber{"1d - 3", Bits{0.001f}}, TypedNumber{"5E", Bits{5.0f}},
+        TypedNumber{"5E-", Bits{5.0f}}, TypedNumber{"007.50", Bits{7.5f}},
+        TypedNumber{".000125", Bits{0.000125f}}, TypedNumber{"0.1", Bits{0.1f}},
+        // No digits at all: 0 whatever the rest, and never a negative zero.
+        TypedNumber{"", Bits{0.0f}}, TypedNumber{"-", Bits{0.0f}}, TypedNumber{".", Bits{0.0f}},
+        TypedNumber{"E5", Bits{0.0f}}, TypedNumber{"-0", Bits{0.0f}},
+        TypedNumber{"-1E-50", Bits{0.0f}}, TypedNumber{"-1E-46", Bits{0.0f}},
+        TypedNumber{"-.E7", Bits{0.0f}},
+        // The edges of the single range.
+        TypedNumber{"3.4028235E38", Bits{largest_single}},
+        TypedNumber{"-3.4028235E38", Bits{-largest_single}},
+        TypedNumber{"3.40282356E38", Bits{largest_single}},
+        TypedNumber{"1E-45", Bits{smallest_subnormal}},
+        TypedNumber{"-1E-45", Bits{-smallest_subnormal}}, TypedNumber{"1E-46", Bits{0.0f}},
+        // Above and below half the smallest subnormal.
+        TypedNumber{"8E-46", Bits{smallest_subnormal}}, TypedNumber{"7E-46", Bits{0.0f}},
+        // The double halfway between the largest single and 2^128 rounds to
+        // the even infinity; the double below it to the largest single.
+        TypedNumber{"3.4028235677973366E38", overflow},
+        TypedNumber{"3.4028235677973362E38", Bits{largest_single}}, TypedNumber{"1E39", overflow},
+        TypedNumber{"3.5E38", overflow}, TypedNumber{"-1E39", overflow},
+        TypedNumber{"1E400", overflow}, TypedNumber{"3.4028236E38", overflow},
+        // Every digit of the exponent counts, up to 1,000,000.
+        TypedNumber{"1E100", overflow}, TypedNumber{"1E-100", Bits{0.0f}},
+        // Exponents of any length.
+        TypedNumber{"1E99999999999999999999999", overflow},
+        TypedNumber{"1E-99999999999999999999999", Bits{0.0f}},
+        TypedNumber{"0E99999999999999999999999", Bits{0.0f}},
+        TypedNumber{"0.000E99999", Bits{0.0f}}, TypedNumber{"1000E-41", Bits{1E-38f}},
+        // Past 18 significant digits the rest is dropped but still counts
+        // for the magnitude before the point.
+        TypedNumber{"123456789012345678901234567890123456789", Bits{1.2345679E38f}},
+        TypedNumber{"1234567890123456789012345678901234567890", overflow},
+        TypedNumber{"0.00000000000000000000000000000000000000000000000000001", Bits{0.0f}},
+        TypedNumber{"1.000000000000000000000000000000000000000001", Bits{1.0f}},
+        // Halfway between 1 and the next single once rounded to double: the
+        // tie then goes to the even single, 1, although the decimal lies above.
+        TypedNumber{"1.00000005960464478", Bits{1.0f}},
+        TypedNumber{"1.0000000596046448", Bits{1.0f}},
+        TypedNumber{"1.0000000596046452", Bits{1.00000012f}},
+        // The 19th and 20th digits would lift the double above the midpoint
+        // of the two doubles around that tie; dropped, they leave it there.
+        TypedNumber{"1.0000000596046448865", Bits{1.0f}},
+        TypedNumber{"1.00000005960464489", Bits{1.00000012f}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Suffixes, NumberEntry,

@@ -11,6 +11,7 @@ import os
 import re
 import shlex
 import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -141,6 +142,24 @@ class CommandLine(TerminalTestCase):
                 self.assertEqual(rows[:2], ["before", first_line], "the text after the shell's")
                 tail = t.settled_output().rsplit(b"before", 1)[-1]
                 self.assertNotIn(b"\x1b", tail, "escape sequences sent to the terminal")
+
+    def test_an_answer_that_cannot_be_written_ends_with_status_1(self):
+        if not os.path.exists("/dev/full"):
+            self.skipTest("no /dev/full")
+        outputs = {"a full disk": lambda: open("/dev/full", "wb"),
+                   "a closed output": lambda: None}
+        for argument in ("--help", "--version"):
+            for output, opened in outputs.items():
+                with self.subTest(argument=argument, output=output):
+                    stdout = opened()
+                    closing = (lambda: os.close(1)) if stdout is None else None
+                    run = subprocess.run([BINARY, argument], stdout=stdout,
+                                         stderr=subprocess.PIPE, preexec_fn=closing,
+                                         timeout=10)
+                    if stdout is not None:
+                        stdout.close()
+                    self.assertEqual(run.returncode, 1)
+                    self.assertNotEqual(run.stderr, b"", "no word of the failure")
 
 
 class MakeRun(TerminalTestCase):

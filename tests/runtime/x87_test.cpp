@@ -33,11 +33,21 @@ class X87Test : public ::testing::Test {
   }
 };
 
-TEST_F(X87Test, SelfTestFailsUnderAnotherPrecision) {
-  x87::set_control_word(double_precision);
-  EXPECT_FALSE(float_environment_self_test());
-  init_float_environment();
-  EXPECT_TRUE(float_environment_self_test());
+// Settings that other code in the process might leave: some change every
+// figure, others only what a fault does.
+TEST_F(X87Test, SelfTestFailsUnderOtherSettings) {
+  const std::uint16_t other_settings[] = {
+      double_precision,
+      x87::run_control_word | 0x0400,  // rounding down
+      x87::run_control_word & ~x87::affine_infinities,
+      x87::run_control_word & ~x87::overflow,  // overflow trapped
+  };
+  for (const std::uint16_t control_word : other_settings) {
+    x87::set_control_word(control_word);
+    EXPECT_FALSE(float_environment_self_test()) << std::hex << control_word;
+    init_float_environment();
+    EXPECT_TRUE(float_environment_self_test());
+  }
 }
 
 TEST_F(X87Test, InitClearsFlagsAndRegisters) {
