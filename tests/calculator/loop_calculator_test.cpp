@@ -66,6 +66,15 @@ INSTANTIATE_TEST_SUITE_P(
                                   0x40132A63, 0x42CD294C, 0x44B62EE5, 0x409BE316, 0x407776C2,
                                   0x435A85A6, 0x410123E1, 0x43527368}));
 
+// Later formulas read the stored, rounded figures: here the last bit of the
+// bandwidth, the voltage, the quality factor and the corrected capacitance
+// tells them from the unrounded ones.
+INSTANTIATE_TEST_SUITE_P(StoredFiguresRead, WorkedExample,
+                         ::testing::Values(PassFigures{
+                             29.0f, 0x40F4ECA5, 0x430C0BF3, 0x40C30D00, 0x42BFA889, 0xBE3D7699,
+                             0x40132A63, 0x43D17EE7, 0x430F59CD, 0x434A4D0B, 0x401CD96C, 0x415192C5,
+                             0x410123E1, 0x40A0DDC8}));
+
 // ---------------------------------------------------------------------------
 // The screens of the worked example.
 

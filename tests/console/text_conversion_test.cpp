@@ -36,8 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
         // With no closing quote the text runs to the end of the
         // line, blanks included.
         TypedText{"\"open, ended  ", std::string("open, ended  ")},
-        TypedText{"\xC8\x80\xFE", std::string("\xC8\x80\xFE")}, TypedText{"1,2", Invalid{}},
-        TypedText{"a,", Invalid{}}, TypedText{"\"ab\" x", Invalid{}},
+        TypedText{"  \"", std::string()}, TypedText{"\xC8\x80\xFE", std::string("\xC8\x80\xFE")},
+        TypedText{"1,2", Invalid{}}, TypedText{"a,", Invalid{}}, TypedText{"\"ab\" x", Invalid{}},
         TypedText{"\"ab\"\"", Invalid{}}));
 
 TEST(ScanText, StopsAtTheCommaOfAnUnquotedItem) {
