@@ -16,7 +16,9 @@ const ISOLATION = {
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    await cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' })));
+    // Checked with the server, so that no file of an older build comes
+    // from the browser's HTTP cache, and taken from it when unchanged.
+    await cache.addAll(FILES.map((file) => new Request(file, { cache: 'no-cache' })));
     await self.skipWaiting();
   })());
 });

@@ -187,8 +187,13 @@ async function registerServiceWorker() {
   }
   if (window.crossOriginIsolated || navigator.serviceWorker.controller) return false;
   if (sessionStorage.getItem('vortano.reloaded')) return false;
+  // A service worker whose install fails (a file it could not cache) ends
+  // the wait at once: the page then runs without it.
   const controlled = new Promise((resolve) => {
     navigator.serviceWorker.addEventListener('controllerchange', () => resolve(true), { once: true });
+    registration.installing?.addEventListener('statechange', (event) => {
+      if (event.target.state === 'redundant') resolve(false);
+    });
     setTimeout(() => resolve(false), 10000);
   });
   if (!registration.installing && !registration.waiting && !registration.active) return false;
