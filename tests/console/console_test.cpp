@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -399,6 +400,12 @@ TEST(ScreenOutput, RedirectedColumnCountsTabStopsAndDecidesTheRoom) {
   room.console.print_number(3.281f);
   room.console.print_text(std::string(5, 'b'));
   EXPECT_EQ(room.os.stdout_bytes(), std::string(75, 'a') + "\r\n 3.281 bbbbb");
+
+  // A counter past the last column leaves room for nothing.
+  Screen past_the_line({}, true, false);
+  past_the_line.console.print_text(std::string(85, 'a'));
+  past_the_line.console.print_text("b");
+  EXPECT_EQ(past_the_line.os.stdout_bytes(), std::string(85, 'a') + "\r\nb");
 }
 
 TEST(ScreenOutput, EditingEchoGoesToTheScreenOnlyWhenInputIsTheConsole) {
@@ -432,6 +439,10 @@ TEST(ScreenOutput, TheCursorIsHiddenWhilePrintingAndShownWhereOutputStands) {
   screen.console.put_char('a');
   EXPECT_EQ(screen.display.cursor_shape(), CursorShape::hidden);
   EXPECT_EQ(screen.console.state().cursor_shape, CursorShape::hidden);
+  screen.console.set_cursor(2, 2);  // hidden: only the output position moves
+  EXPECT_EQ(screen.row_now(), 2);
+  EXPECT_EQ(screen.display.cursor_row(), 6);
+  EXPECT_EQ(screen.display.cursor_column(), 80);
 }
 
 TEST(ScreenOutput, TheKeyLineShowsTheKeyNumbersOnTheLastRow) {
@@ -484,21 +495,25 @@ TEST(ScreenOutput, RestoreShowsTheStartCursorAndBlanksAShownKeyLine) {
 TEST(ScreenOutput, RestoreGivesBackTheShapeOfTheStartCursor) {
   struct Case {
     platform::ScanLines start;
+    platform::ScanLines recorded;
     CursorShape restored;
   };
   const Case cases[] = {
-      {{7, 7}, CursorShape::underline},
-      {{4, 7}, CursorShape::half_block},
-      {{7, 1}, CursorShape::underline},
+      {{7, 7}, {7, 7}, CursorShape::underline},
+      {{4, 7}, {4, 7}, CursorShape::half_block},
+      {{6, 6}, {6, 6}, CursorShape::underline},
+      {{7, 1}, {7, 7}, CursorShape::underline},
   };
   for (const Case& c : cases) {
     DisplayStart start;
     start.cursor_shape = c.start;
     Screen screen(start);
+    const std::string lines = std::to_string(c.start.first) + "-" + std::to_string(c.start.last);
+    EXPECT_EQ(screen.console.state().start_cursor_shape.first, c.recorded.first) << lines;
+    EXPECT_EQ(screen.console.state().start_cursor_shape.last, c.recorded.last) << lines;
     screen.console.print_text("x");
     screen.console.restore_console();
-    EXPECT_EQ(screen.console.state().cursor_shape, c.restored)
-        << int{c.start.first} << "-" << int{c.start.last};
+    EXPECT_EQ(screen.console.state().cursor_shape, c.restored) << lines;
   }
 }
 
@@ -520,6 +535,21 @@ TEST(ScreenOutput, SystemOutputKeepsTheColoursOfTheCells) {
   EXPECT_EQ(screen.row_now(), 5);
   EXPECT_EQ(screen.column_now(), 2);
   EXPECT_EQ(screen.os.stdout_bytes(), "");
+
+  // After a full line the byte takes the colours of the cell it lands in:
+  // on the bottom row, one scrolled in with the current colours.
+  for (const int row : {1, 24}) {
+    Screen full_line;
+    full_line.console.set_color(1, 0);
+    full_line.console.clear_screen();
+    full_line.console.set_color(4, 0);
+    full_line.console.set_cursor(row, 1);
+    full_line.console.print_text(std::string(80, 'a'));
+    full_line.console.write_system_output("Z");
+    const int landed = std::min(row + 1, 24);
+    EXPECT_EQ(full_line.row(landed), padded("Z")) << "from row " << row;
+    EXPECT_EQ(full_line.attribute(landed, 1), row == 24 ? 4 : 1) << "from row " << row;
+  }
 }
 
 TEST(ScreenOutput, SystemOutputWrapsAndScrollsLikePrintedText) {
