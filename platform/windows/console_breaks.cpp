@@ -34,6 +34,10 @@ HANDLE break_event() {
   return event();
 }
 
+bool break_noted() {
+  return waiting.load() > 0;
+}
+
 bool take_break() {
   unsigned count = waiting.load();
   while (count > 0) {

@@ -14,6 +14,8 @@ bool breaks_are_keys();
 void note_break();
 // Signalled while a noted break waits to be taken; for the keyboard's wait.
 HANDLE break_event();
+// Whether a noted break waits to be taken.
+bool break_noted();
 // Takes one noted break; false when none waits.
 bool take_break();
 // Drops a noted break, as typed-ahead keys are dropped.

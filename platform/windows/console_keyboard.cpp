@@ -35,12 +35,15 @@ std::optional<Key> ConsoleKeyboard::read_record() {
   return key;
 }
 
+bool ConsoleKeyboard::record_waiting() {
+  DWORD count = 0;
+  return !ended_ && GetNumberOfConsoleInputEvents(input_, &count) != 0 && count > 0;
+}
+
 bool ConsoleKeyboard::key_waiting() {
   if (ahead_ || repeats_left_ > 0) return true;
-  if (WaitForSingleObject(break_event(), 0) == WAIT_OBJECT_0) return true;
-  while (!ended_) {
-    DWORD count = 0;
-    if (GetNumberOfConsoleInputEvents(input_, &count) == 0 || count == 0) return false;
+  if (break_noted()) return true;
+  while (record_waiting()) {
     ahead_ = read_record();
     if (ahead_) return true;
   }
@@ -58,7 +61,16 @@ KeyWait ConsoleKeyboard::wait_key() {
       --repeats_left_;
       return KeyWait::of(repeated_);
     }
-    if (take_break()) return KeyWait::of(break_key);
+    // The console's handler notes a break at once, on a thread of its own,
+    // while keys typed before it may still wait in the input buffer: those
+    // come first.
+    if (break_noted()) {
+      if (record_waiting()) {
+        ahead_ = read_record();
+        continue;
+      }
+      if (take_break()) return KeyWait::of(break_key);
+    }
     if (resized_) {
       resized_ = false;
       return KeyWait::woken();

@@ -23,6 +23,8 @@ class ConsoleKeyboard final : public Keyboard {
  private:
   // One record read: its key, if it is a key, and a noted resize.
   std::optional<Key> read_record();
+  // Whether a record waits in the console's input buffer.
+  bool record_waiting();
 
   HANDLE input_;
   std::optional<Key> ahead_;  // read by key_waiting(), not yet taken
