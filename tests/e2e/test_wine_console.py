@@ -25,10 +25,12 @@ what both show:
   Esc comes without its character, which Windows gives;
 - Ctrl+C reaches wine as the terminal's interrupt signal, which wine turns
   into the console's Ctrl+C event (Windows gives that event too, or the key
-  with processed input off). The signal reaches wine's own console process
-  as well, and now and then, under load, that one ends without putting the
-  terminal's settings back, which it alone changed; ctest runs a test that
-  fails so again.
+  with processed input off);
+- wine's own console process, not the program, sets the terminal raw, and
+  puts its settings back as it ends, which can be a moment after the
+  program's own process has ended: the shell after the program waits for
+  it, so that the settings and the prompt's colours after the end are
+  those it leaves.
 
 The program is named by VORTANO_EXE, wine's prefix by WINEPREFIX. Run from
 the source tree: python3 -m tests.e2e.test_wine_console. Exit status 77
@@ -51,6 +53,14 @@ GREY, BLACK = 7, 0
 # The return prompt's pause, and time for wine to take the keys typed
 # during it.
 PAUSE_SECONDS = 0.3
+# Wine under a shell that, once the program has ended, waits for wine's
+# console process on the terminal to end too (five seconds at most), and
+# ends with the program's status; it outlives a Ctrl+C, as the shell in
+# the pane does.
+WINE_THEN_ITS_CONSOLE = (
+    'trap : INT; wine "$@"; status=$?; tty=$(tty); i=0; '
+    'while [ $i -lt 100 ] && ps -o comm= -t "$tty" | grep -q "^conhost"; do '
+    'sleep 0.05; i=$((i+1)); done; exit $status')
 
 
 class WineConsole(TmuxTerminal):
@@ -75,7 +85,8 @@ class WineConsoleTestCase(TerminalTestCase):
 
     def start(self, columns=80, rows=25, command=None, **options):
         env = {"WINEDEBUG": "-all", "WINEPREFIX": os.environ.get("WINEPREFIX", "")}
-        terminal = WineConsole(command or ["wine", EXE], columns, rows, env=env, **options)
+        command = command or ["sh", "-c", WINE_THEN_ITS_CONSOLE, "wine", EXE]
+        terminal = WineConsole(command, columns, rows, env=env, **options)
         self.addCleanup(terminal.close)
         return terminal
 
