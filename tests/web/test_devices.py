@@ -270,6 +270,12 @@ class OfflineAndInstalled(DeviceTestCase):
         finally:
             self.b.command("replace", path="/sw.js")
             self.b.command("evaluate", expression="navigator.serviceWorker.getRegistration().then((r) => r.update())")
+            # The build's own service worker back in charge before the next
+            # test opens a page.
+            for _ in range(100):
+                if self.caches() == [old]:
+                    break
+                time.sleep(0.1)
 
     def test_manifest_and_icons(self):
         self.open(DESKTOP)
@@ -335,6 +341,27 @@ class Worker(DeviceTestCase):
     def test_worker_by_default(self):
         _, geometry = self.open(DESKTOP)
         self.assertEqual((geometry["blocking"], geometry["isolated"]), ("worker", True))
+
+    def test_a_worker_that_cannot_start(self):
+        """A Worker whose script does not load (here one of its imports is
+        missing) leaves no blank screen: the program runs the next way."""
+        self.open(DESKTOP)
+        uncache = ("caches.keys().then((names) => Promise.all(names.map((name) => "
+                   "caches.open(name).then((cache) => cache.delete('program_worker.js')))))")
+        self.b.command("replace", path="/program_worker.js", text="import './no-such-module.js';\n")
+        try:
+            self.b.command("evaluate", expression=uncache)
+            page, geometry = self.open(DESKTOP)
+            self.assertTrue(geometry["isolated"])
+            self.assertIn(geometry["blocking"], ("suspend", "replay"))
+            self.enter(page, *WORKED_ENTRIES)
+            cells = page.wait_row(24, QUESTION + "?")
+            self.assert_screen(cells, results_screen("14.2", FIRST_FIGURES), "results the next way")
+        finally:
+            self.b.command("replace", path="/program_worker.js")
+            self.b.command("evaluate", expression=(
+                "caches.keys().then((names) => Promise.all(names.map((name) => "
+                "caches.open(name).then((cache) => cache.add('program_worker.js')))))"))
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 // window, the keys a phone's keyboard lacks, the program run in it, and a new
 // run once it has ended.
 import { Terminal } from './xterm.js';
-import { KeyQueue, runProgram, suspendingAvailable, workerAvailable } from './wasi_terminal.js';
+import { KeyQueue, WorkerNotStarted, runProgram, suspendingAvailable, workerAvailable } from './wasi_terminal.js';
 import { fitScreen } from './screen_fit.js';
 import { setLanguage, storedLanguage, texts } from './page_texts.js';
 
@@ -128,11 +128,32 @@ function beep() {
 // The way reads wait for keys: in a Worker where the page is cross-origin
 // isolated, else suspended where the browser can, else by replaying.
 // ?blocking=worker, suspend or replay asks for one.
-function blockingMode() {
+function askedMode() {
   const asked = new URLSearchParams(location.search).get('blocking');
-  if (['worker', 'suspend', 'replay'].includes(asked)) return asked;
-  if (workerAvailable()) return 'worker';
-  return suspendingAvailable() ? 'suspend' : 'replay';
+  return ['worker', 'suspend', 'replay'].includes(asked) ? asked : null;
+}
+
+const modeWithoutWorker = () => (suspendingAvailable() ? 'suspend' : 'replay');
+
+function blockingMode() {
+  return askedMode() ?? (workerAvailable() ? 'worker' : modeWithoutWorker());
+}
+
+// The program run the way chosen; a Worker the page chose that could not
+// start (its script not loaded) gives way to the next way rather than
+// leaving the screen blank.
+async function runInSomeWay(options) {
+  const mode = blockingMode();
+  document.documentElement.dataset.blocking = mode;
+  try {
+    return await runProgram(module, { ...options, mode });
+  } catch (error) {
+    if (!(error instanceof WorkerNotStarted) || askedMode() !== null) throw error;
+    console.warn('vortano: the Worker did not start:', error.message);
+  }
+  const fallback = modeWithoutWorker();
+  document.documentElement.dataset.blocking = fallback;
+  return runProgram(module, { ...options, mode: fallback });
 }
 
 function showStatus(message = ending) {
@@ -158,10 +179,8 @@ async function start() {
   if (!touchDevice()) terminal.focus();
   let message;
   try {
-    const mode = blockingMode();
-    document.documentElement.dataset.blocking = mode;
     const io = { keys, write: (bytes) => terminal.write(bytes) };
-    const status = await runProgram(module, { io, env: ENVIRONMENT, mode });
+    const status = await runInSomeWay({ io, env: ENVIRONMENT });
     message = status === 0 ? { key: 'ended' } : { key: 'endedWithStatus', status };
   } catch (error) {
     message = { key: 'failed', error: error.message };

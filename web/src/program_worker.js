@@ -33,6 +33,8 @@ function write(bytes) {
 }
 
 onmessage = async ({ data: { module, args, env, buffer } }) => {
+  // The page hands the keys over once it knows the Worker runs.
+  postMessage({ started: true });
   const keys = new KeyReader(buffer, () => postMessage({ room: true }));
   try {
     const status = await runBlocking(module, { io: { keys, write, flush }, args, env });

@@ -482,28 +482,40 @@ async function runReplaying(module, options) {
   }
 }
 
-// The program in a Worker of its own, which ends with it. The keys that
-// io.keys holds are handed over first, then every key pushed to it.
+// A Worker that could not start: its script, or one it imports, did not
+// load. The program has not run; the keys are still in io.keys, so another
+// way can run it.
+export class WorkerNotStarted extends Error {}
+
+// The program in a Worker of its own, which ends with it. Once the Worker
+// has started, the keys that io.keys holds are handed over, then every key
+// pushed to it.
 function runInWorker(module, { io, args, env }) {
   return new Promise((resolve, reject) => {
     const worker = new Worker(new URL('program_worker.js', import.meta.url), { type: 'module' });
     const buffer = sharedKeyBuffer();
     const writer = new KeyWriter(buffer);
-    writer.push(io.keys.take(io.keys.length));
+    let started = false;
     const forward = () => writer.push(io.keys.take(io.keys.length));
-    io.keys.onPush = forward;
     const finish = (settle) => {
       io.keys.onPush = null;
       worker.terminate();
       settle();
     };
     worker.onmessage = ({ data }) => {
-      if (data.output) io.write(data.output);
+      if (data.started) {
+        started = true;
+        forward();
+        io.keys.onPush = forward;
+      } else if (data.output) io.write(data.output);
       else if (data.room) writer.flush();
       else if ('status' in data) finish(() => resolve(data.status));
       else if (data.error) finish(() => reject(new Error(data.error)));
     };
-    worker.onerror = (event) => finish(() => reject(new Error(event.message || 'the Worker failed')));
+    worker.onerror = (event) => {
+      const message = event.message || 'the Worker failed';
+      finish(() => reject(started ? new Error(message) : new WorkerNotStarted(message)));
+    };
     worker.postMessage({ module, args, env, buffer });
   });
 }
