@@ -343,12 +343,12 @@ class Worker(DeviceTestCase):
         self.assertEqual((geometry["blocking"], geometry["isolated"]), ("worker", True))
 
     def test_a_worker_that_cannot_start(self):
-        """A Worker whose script does not load (here one of its imports is
-        missing) leaves no blank screen: the program runs the next way."""
+        """A Worker whose script fails to load (here it throws as it is
+        evaluated) leaves no blank screen: the program runs the next way."""
         self.open(DESKTOP)
         uncache = ("caches.keys().then((names) => Promise.all(names.map((name) => "
                    "caches.open(name).then((cache) => cache.delete('program_worker.js')))))")
-        self.b.command("replace", path="/program_worker.js", text="import './no-such-module.js';\n")
+        self.b.command("replace", path="/program_worker.js", text="throw new Error('no Worker here');\n")
         try:
             self.b.command("evaluate", expression=uncache)
             page, geometry = self.open(DESKTOP)

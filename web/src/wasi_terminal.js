@@ -513,6 +513,7 @@ function runInWorker(module, { io, args, env }) {
       else if (data.error) finish(() => reject(new Error(data.error)));
     };
     worker.onerror = (event) => {
+      event.preventDefault(); // handled here, not an uncaught error of the page
       const message = event.message || 'the Worker failed';
       finish(() => reject(started ? new Error(message) : new WorkerNotStarted(message)));
     };
