@@ -272,9 +272,10 @@ WINE_PREFIX = $(abspath $(BUILD_WINDOWS))/wine
 WINDOWS_CONFIGURE = $(CONFIGURE) --toolchain cmake/toolchains/x86_64-w64-mingw32.cmake \
   -DCMAKE_BUILD_TYPE=Release -DVORTANO_WINE_PREFIX=$(WINE_PREFIX)
 WINE_ENV = WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all
-# Now and then, one in some hundreds of starts under load, wine ends a
-# program before it runs, with status 1 and no output: a test that fails
-# so is run again, and one that fails three times fails.
+# Under load wine now and then fails a run that Windows would not: it ends
+# a program before it runs (status 1, no output), or its console process
+# reads the pane's keys late, after a Ctrl+C or a pause that followed them.
+# A test that fails so is run again, and one that fails three times fails.
 WINE_RETRY = --repeat until-pass:3
 
 $(BUILD_WINDOWS)/CMakeCache.txt: $(if $(wildcard $(BUILD_WINDOWS)/CMakeCache.txt),,deps)
