@@ -415,6 +415,9 @@ void Console::write_system_output(std::string_view bytes) {
     const std::uint8_t kept = display_.cell(state_.cursor_row, state_.cursor_column).attribute;
     write_glyph(display_, state_, static_cast<std::uint8_t>(c), kept);
   }
+  // Once per report, not per character: a display too small for the whole
+  // screen shows the part where output stands, the return prompt's included.
+  place_displayed_cursor(display_, state_);
 }
 
 void Console::update_display() {

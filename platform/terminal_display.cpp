@@ -136,11 +136,15 @@ void TerminalDisplay::draw() {
   publish_leave();
 }
 
-// What a signal that stops or ends the program writes: the cursor goes to
-// the start of the row below the lowest one in use, by a line end, so that
-// it scrolls when that row is the terminal's last.
+// What a signal that stops or ends the program writes: the size notice of a
+// small terminal erased, and the cursor to the start of the row below the
+// lowest one in use, by a line end, so that it scrolls when that row is the
+// terminal's last.
 void TerminalDisplay::publish_leave() {
   std::string leave = "\x1b[0m\x1b[0 q\x1b[?25h";
+  if (const int row = renderer_.notice_row(); row > 0) {
+    leave += "\x1b[" + std::to_string(row) + "H\x1b[K";
+  }
   if (const int row = renderer_.lowest_row_in_use(); row > 0) {
     leave += "\x1b[" + std::to_string(row) + "H\r\n";
   }

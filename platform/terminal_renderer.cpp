@@ -32,6 +32,9 @@ int ansi_colour(int pc_colour) {
   return ((pc_colour & 1) << 2) | (pc_colour & 2) | ((pc_colour & 4) >> 2);
 }
 
+// The size notice: black on light grey, the PC's reverse video.
+constexpr std::uint8_t notice_attribute = 0x70;
+
 constexpr std::array<std::uint32_t, 16> pc_rgb = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
@@ -65,7 +68,11 @@ std::string cursor_position(int row, int column) {
 }  // namespace
 
 TerminalRenderer::TerminalRenderer(int columns, int rows, TerminalTraits traits)
-    : traits_(traits), places_(columns, rows), terminal_columns_(columns), terminal_rows_(rows) {}
+    : traits_(traits),
+      places_(columns, rows),
+      terminal_columns_(columns),
+      terminal_rows_(rows),
+      view_(choose_viewport(columns, rows, columns, rows, 1, 1)) {}
 
 void TerminalRenderer::write_cells(int row, int column, std::span<const Cell> cells) {
   if (row < 1 || row > rows() || column < 1 || column > columns() || cells.empty()) return;
@@ -112,12 +119,22 @@ void TerminalRenderer::set_text_mode(int columns, int rows) {
   anything_written_ = true;
   clear_pending_ = true;
   scrolls_.clear();
+  choose_view();
 }
 
 void TerminalRenderer::set_terminal_size(int columns, int rows) {
   terminal_columns_ = std::max(columns, 1);
   terminal_rows_ = std::max(rows, 1);
   position_known_ = false;
+  choose_view();
+}
+
+// For a new model or terminal, whose picture is drawn again: nothing of the
+// old view is kept.
+void TerminalRenderer::choose_view() {
+  view_ = choose_viewport(columns(), rows(), terminal_columns_, terminal_rows_, cursor_row_,
+                          cursor_column_);
+  notice_shown_ = false;
 }
 
 void TerminalRenderer::repaint() {
@@ -125,6 +142,7 @@ void TerminalRenderer::repaint() {
   pen_known_ = false;
   shown_visible_ = -1;
   shown_style_ = -1;
+  notice_shown_ = false;
   for (Place& place : places_.items()) place.known = false;
   // Until the program draws, the terminal keeps the user's own text.
   if (!anything_written_) return;
@@ -158,6 +176,7 @@ void TerminalRenderer::set_cursor_shape(CursorShape shape) {
 void TerminalRenderer::restore_cursor() {
   want_visible_ = true;
   want_style_ = 0;
+  leaving_ = true;
   // Sent even when believed so: the program's end must leave no doubt.
   shown_visible_ = -1;
   shown_style_ = -1;
@@ -187,14 +206,18 @@ bool TerminalRenderer::pen_suits(const Cell& cell) const {
 
 void TerminalRenderer::render(std::string& out) {
   hide_cursor_if_shown(out);
-  if (clear_pending_) clear_terminal(out);
+  const bool clearing = clear_pending_;
+  if (clearing) clear_terminal(out);
   apply_scrolls(out);
+  follow_cursor(clearing, out);
   draw_changes(out);
+  draw_notice(out);
   if (reset_pending_) {
     out += "\x1b[0m";
     pen_ = Pen{};
     pen_known_ = true;
     reset_pending_ = false;
+    remove_notice(out);
   }
   if (want_visible_) place_visible_cursor(out);
   out.append(static_cast<std::size_t>(bells_), '\a');
@@ -226,14 +249,14 @@ void TerminalRenderer::clear_terminal(std::string& out) {
     pen_known_ = true;
     for (Place& place : places_.items()) place.known = false;
   }
+  notice_shown_ = false;
   clear_pending_ = false;
 }
 
 void TerminalRenderer::apply_scrolls(std::string& out) {
-  const int limit = std::min(rows(), terminal_rows_);
   for (const Scroll& scroll : scrolls_) {
-    const int top = scroll.top;
-    const int bottom = std::min(scroll.bottom, limit);
+    const int top = std::max(scroll.top, view_.first_row);
+    const int bottom = std::min(scroll.bottom, view_.last_row());
     if (bottom - top < 1) continue;  // under two rows on screen: drawing is enough
     if (owns_rows(top, bottom)) {
       align_rows(top, bottom, out);
@@ -249,6 +272,36 @@ void TerminalRenderer::apply_scrolls(std::string& out) {
     }
   }
   scrolls_.clear();
+}
+
+// A small terminal's view moves to where the cursor is. What each cell of
+// the terminal shows stays; the places it stands for move with the view, and
+// a view moved by a row moves the terminal's rows with it where that saves
+// drawing them. Right after a clear every place looks alike.
+void TerminalRenderer::follow_cursor(bool terminal_cleared, std::string& out) {
+  const Viewport next = choose_viewport(columns(), rows(), terminal_columns_, terminal_rows_,
+                                        cursor_row_, cursor_column_);
+  if (next == view_) return;
+  const Viewport before = view_;
+  view_ = next;
+  const int row_shift = next.first_row - before.first_row;
+  const int column_shift = next.first_column - before.first_column;
+  if (terminal_cleared || (row_shift == 0 && column_shift == 0)) return;
+  const Grid<Place> was = places_;
+  for (int row = 1; row <= rows(); ++row) {
+    for (int column = 1; column <= columns(); ++column) {
+      Place& place = places_.at(row, column);
+      const int from_row = row - row_shift;
+      const int from_column = column - column_shift;
+      place.known = next.shows(row, column) && before.shows(from_row, from_column) &&
+                    was.at(from_row, from_column).known;
+      if (place.known) place.shown = was.at(from_row, from_column).shown;
+    }
+  }
+  if (row_shift != 0 && column_shift == 0 && next.rows > 1 &&
+      owns_rows(next.first_row, next.last_row())) {
+    align_rows(next.first_row, next.last_row(), out);
+  }
 }
 
 // Every cell of the rows is the program's, and nothing of the terminal lies
@@ -275,13 +328,12 @@ void TerminalRenderer::align_rows(int top, int bottom, std::string& out) {
   // About what moving the rows sends: margins, one or more line feeds or
   // reverse index, margins reset.
   constexpr int shift_cost = 16;
-  const int columns = std::min(this->columns(), terminal_columns_);
   const int reach = std::min(bottom - top, farthest_shift);
   // Visible model cells that terminal row `row + shift` already shows.
   const auto kept = [&](int shift) {
     int count = 0;
     for (int row = std::max(top, top - shift); row <= std::min(bottom, bottom - shift); ++row) {
-      for (int column = 1; column <= columns; ++column) {
+      for (int column = view_.first_column; column <= view_.last_column(); ++column) {
         const Cell model = look_of(places_.at(row, column).model);
         if (is_blank(model.character)) continue;
         const Place& shown = places_.at(row + shift, column);
@@ -307,20 +359,22 @@ void TerminalRenderer::align_rows(int top, int bottom, std::string& out) {
 // Scrolls the terminal's rows top to bottom up by shift rows, or down for a
 // negative shift: line feeds at the bottom margin, reverse index at the top.
 void TerminalRenderer::shift_rows(int top, int bottom, int shift, std::string& out) {
+  const int top_line = top - view_.first_row + 1;
+  const int bottom_line = bottom - view_.first_row + 1;
   out += "\x1b[";
-  append_number(out, top);
+  append_number(out, top_line);
   out.push_back(';');
-  append_number(out, bottom);
+  append_number(out, bottom_line);
   out.push_back('r');
   position_known_ = true;  // setting the margins homes the cursor
   at_row_ = 1;
   at_column_ = 1;
   const auto count = static_cast<std::size_t>(std::abs(shift));
   if (shift > 0) {
-    out += movement(bottom, 1);
+    out += movement(bottom_line, 1);
     out.append(count, '\n');
   } else {
-    out += movement(top, 1);
+    out += movement(top_line, 1);
     for (std::size_t i = 0; i < count; ++i) out += "\x1bM";
   }
   out += "\x1b[r";
@@ -341,11 +395,10 @@ void TerminalRenderer::forget_rows(int top, int bottom) {
 }
 
 void TerminalRenderer::draw_changes(std::string& out) {
-  const int rows = std::min(this->rows(), terminal_rows_);
-  const int columns = std::min(this->columns(), terminal_columns_);
+  const int columns = view_.last_column();
   const Position tail = erasable_tail();
-  for (int row = 1; row <= rows; ++row) {
-    for (int column = 1; column <= columns; ++column) {
+  for (int row = view_.first_row; row <= view_.last_row(); ++row) {
+    for (int column = view_.first_column; column <= columns; ++column) {
       if (!needs_drawing(row, column)) continue;
       if (Position{row, column} >= tail && erase_below_pays(row, column)) {
         erase_below(row, column, out);
@@ -355,7 +408,7 @@ void TerminalRenderer::draw_changes(std::string& out) {
         erase_to_end(row, column, columns, out);
         break;
       }
-      go_to(row, column, out);
+      go_to_cell(row, column, out);
       draw_cell(row, column, out);
     }
   }
@@ -365,10 +418,11 @@ void TerminalRenderer::draw_changes(std::string& out) {
 // background, so that one erase below the cursor draws it: the first cell of
 // that tail, or past the end when erasing cannot do it. Only when erasing
 // fills with the background, and the terminal shows nothing but the model,
-// written by the program.
+// written by the program, from its top-left.
 TerminalRenderer::Position TerminalRenderer::erasable_tail() const {
   const Position none{rows() + 1, 1};
-  if (!traits_.back_colour_erase || terminal_columns_ > columns() || terminal_rows_ > rows()) {
+  if (!traits_.back_colour_erase || !view_.at_origin() || terminal_columns_ > columns() ||
+      terminal_rows_ > rows()) {
     return none;
   }
   const auto erasable = [this](int row, int column, int background) {
@@ -400,7 +454,7 @@ bool TerminalRenderer::erase_below_pays(int row, int column) const {
 
 void TerminalRenderer::erase_below(int row, int column, std::string& out) {
   const Cell erased = erased_in(background_of(cell(row, column).attribute));
-  go_to(row, column, out);
+  go_to_cell(row, column, out);
   set_pen(erased, out);
   out += "\x1b[J";
   for (int y = row; y <= terminal_rows_; ++y) {
@@ -423,7 +477,7 @@ bool TerminalRenderer::erase_to_end_pays(int row, int column, int last_column) c
 
 void TerminalRenderer::erase_to_end(int row, int column, int last_column, std::string& out) {
   const Cell erased = erased_in(background_of(cell(row, column).attribute));
-  go_to(row, column, out);
+  go_to_cell(row, column, out);
   set_pen(erased, out);
   out += "\x1b[K";
   for (int x = column; x <= last_column; ++x) show(row, x, erased);
@@ -432,17 +486,22 @@ void TerminalRenderer::erase_to_end(int row, int column, int last_column, std::s
 void TerminalRenderer::go_to(int row, int column, std::string& out) {
   if (position_known_ && at_row_ == row && at_column_ == column) return;
   std::string move = movement(row, column);
-  if (position_known_ && at_row_ == row && at_column_ < column) {
+  if (position_known_ && at_row_ == row && at_column_ < column && row <= view_.rows) {
     // Drawing the cells in between again can be shorter than moving over them.
+    const int model_row = row + view_.first_row - 1;
+    const int first_column = at_column_ + view_.first_column - 1;
+    const int end_column = column + view_.first_column - 1;
     std::size_t cost = 0;
     bool through = true;
-    for (int x = at_column_; x < column && through; ++x) {
-      const Cell& drawn = places_.at(row, x).model;
-      through = shows_model(row, x) && pen_suits(drawn);
+    for (int x = first_column; x < end_column && through; ++x) {
+      const Cell& drawn = places_.at(model_row, x).model;
+      through = shows_model(model_row, x) && pen_suits(drawn);
       cost += code_page_437_utf8(drawn.character).size();
     }
     if (through && cost <= move.size()) {
-      for (int x = at_column_; x < column; ++x) out += code_page_437_utf8(cell(row, x).character);
+      for (int x = first_column; x < end_column; ++x) {
+        out += code_page_437_utf8(cell(model_row, x).character);
+      }
       at_column_ = column;
       return;
     }
@@ -451,6 +510,10 @@ void TerminalRenderer::go_to(int row, int column, std::string& out) {
   position_known_ = true;
   at_row_ = row;
   at_column_ = column;
+}
+
+void TerminalRenderer::go_to_cell(int row, int column, std::string& out) {
+  go_to(row - view_.first_row + 1, column - view_.first_column + 1, out);
 }
 
 void TerminalRenderer::draw_cell(int row, int column, std::string& out) {
@@ -526,14 +589,37 @@ void TerminalRenderer::place_visible_cursor(std::string& out) {
     shown_style_ = want_style_;
   }
   if (placed_) {
-    const int row = std::clamp(cursor_row_, 1, std::min(rows(), terminal_rows_));
-    const int column = std::clamp(cursor_column_, 1, std::min(columns(), terminal_columns_));
-    go_to(row, column, out);
+    const int row = std::clamp(cursor_row_, view_.first_row, view_.last_row());
+    const int column = std::clamp(cursor_column_, view_.first_column, view_.last_column());
+    go_to_cell(row, column, out);
   }
   if (shown_visible_ != 1) {
     out += "\x1b[?25h";
     shown_visible_ = 1;
   }
+}
+
+// Drawn once the program draws, until the program ends.
+void TerminalRenderer::draw_notice(std::string& out) {
+  if (view_.notice_row == 0 || notice_shown_ || leaving_ || !anything_written_) return;
+  go_to(view_.notice_row, 1, out);
+  for (const char c :
+       size_notice(columns(), rows(), terminal_columns_, terminal_rows_, view_.columns)) {
+    const Cell drawn{static_cast<std::uint8_t>(c), notice_attribute};
+    set_pen(drawn, out);
+    out += code_page_437_utf8(drawn.character);
+    ++at_column_;
+  }
+  notice_shown_ = true;
+}
+
+// With the attributes reset: the row is left blank in the terminal's own
+// colours.
+void TerminalRenderer::remove_notice(std::string& out) {
+  if (!notice_shown_) return;
+  go_to(view_.notice_row, 1, out);
+  out += "\x1b[K";
+  notice_shown_ = false;
 }
 
 std::string TerminalRenderer::horizontal(int from, int to) const {
@@ -578,13 +664,12 @@ std::string TerminalRenderer::movement(int row, int column) const {
 }
 
 int TerminalRenderer::lowest_row_in_use() const {
-  const int rows = std::min(this->rows(), terminal_rows_);
-  const int columns = std::min(this->columns(), terminal_columns_);
-  for (int row = rows; row >= 1; --row) {
-    if (placed_ && cursor_row_ == row) return row;
-    for (int column = 1; column <= columns; ++column) {
+  for (int row = view_.last_row(); row >= view_.first_row; --row) {
+    const int line = row - view_.first_row + 1;
+    if (placed_ && cursor_row_ == row) return line;
+    for (int column = view_.first_column; column <= view_.last_column(); ++column) {
       const Place& place = places_.at(row, column);
-      if (place.written && !is_blank(place.model.character)) return row;
+      if (place.written && !is_blank(place.model.character)) return line;
     }
   }
   return 0;

@@ -12,6 +12,7 @@
 
 #include "platform/cell_grid.h"
 #include "platform/text_display.h"
+#include "platform/viewport.h"
 
 namespace vortano::platform {
 
@@ -39,7 +40,10 @@ class TerminalRenderer {
   void set_text_mode(int columns, int rows);
 
   // The terminal's size. The model is drawn at its top-left; cells outside it
-  // are not drawn.
+  // are not drawn. A terminal without room for the text window shows the
+  // part of the model that holds the cursor instead, above a notice of the
+  // size needed (viewport.h). What a resized terminal shows is not known:
+  // repaint() follows.
   void set_terminal_size(int columns, int rows);
   // What the terminal shows is no longer known (it was resized, or others
   // wrote to it while the program was stopped): the next render clears it and
@@ -62,6 +66,10 @@ class TerminalRenderer {
   // The lowest row of the terminal that shows something the program drew,
   // or its cursor; 0 when there is none.
   int lowest_row_in_use() const;
+  // The terminal's row that shows the size notice; 0 when none does.
+  int notice_row() const { return notice_shown_ ? view_.notice_row : 0; }
+  // The part of the model the terminal shows since the last render.
+  const Viewport& view() const { return view_; }
 
  private:
   // The attributes the terminal draws with; -1 is the terminal's default.
@@ -89,6 +97,7 @@ class TerminalRenderer {
     int count;
   };
 
+  void choose_view();
   bool needs_drawing(int row, int column) const;
   bool shows_model(int row, int column) const;
   bool pen_suits(const Cell& cell) const;
@@ -96,6 +105,7 @@ class TerminalRenderer {
   void hide_cursor_if_shown(std::string& out);
   void clear_terminal(std::string& out);
   void apply_scrolls(std::string& out);
+  void follow_cursor(bool terminal_cleared, std::string& out);
   bool owns_rows(int top, int bottom) const;
   void align_rows(int top, int bottom, std::string& out);
   void shift_rows(int top, int bottom, int shift, std::string& out);
@@ -107,11 +117,14 @@ class TerminalRenderer {
   bool erase_to_end_pays(int row, int column, int last_column) const;
   void erase_to_end(int row, int column, int last_column, std::string& out);
   void go_to(int row, int column, std::string& out);
+  void go_to_cell(int row, int column, std::string& out);
   void draw_cell(int row, int column, std::string& out);
   // The terminal now shows this cell there.
   void show(int row, int column, Cell shown);
   void set_pen(const Cell& cell, std::string& out);
   void place_visible_cursor(std::string& out);
+  void draw_notice(std::string& out);
+  void remove_notice(std::string& out);
 
   std::string movement(int row, int column) const;
   std::string horizontal(int from, int to) const;
@@ -123,10 +136,17 @@ class TerminalRenderer {
   std::vector<Scroll> scrolls_;
   int terminal_columns_;
   int terminal_rows_;
+  // The terminal shows the place (row, column) of the view at (row -
+  // first_row + 1, column - first_column + 1). go_to, movement and the
+  // terminal's cursor (at_row_, at_column_) count the terminal's rows and
+  // columns; everything else the model's.
+  Viewport view_;
+  bool notice_shown_ = false;
+  bool leaving_ = false;  // the cursor was restored: the notice goes
 
   bool pen_known_ = false;
   Pen pen_;
-  bool position_known_ = false;
+  bool position_known_ = false;  // at_row_, at_column_: the terminal's cursor
   int at_row_ = 1;
   int at_column_ = 1;  // terminal_columns_ + 1: the last column was just written
 

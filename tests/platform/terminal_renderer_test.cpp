@@ -79,16 +79,17 @@ struct Rig {
     return out;
   }
 
-  // Every model cell the terminal has room for looks as the model says.
+  // Every model cell in view looks as the model says, from the terminal's
+  // top-left.
   void expect_shows_model() const {
     ASSERT_TRUE(screen.faults().empty()) << screen.faults().front();
     const CellGrid model = model_of(renderer);
-    const int rows = std::min(model.rows(), terminal_rows);
-    const int columns = std::min(model.columns(), terminal_columns);
-    for (int row = 1; row <= rows; ++row) {
-      for (int column = 1; column <= columns; ++column) {
+    const Viewport& view = renderer.view();
+    for (int row = view.first_row; row <= view.last_row(); ++row) {
+      for (int column = view.first_column; column <= view.last_column(); ++column) {
         const Cell& cell = model.at(row, column);
-        const VtScreen::Cell& shown = screen.at(row, column);
+        const VtScreen::Cell& shown =
+            screen.at(row - view.first_row + 1, column - view.first_column + 1);
         ASSERT_EQ(shown.glyph, code_page_437_utf8(cell.character)) << row << "," << column;
         ASSERT_EQ(shown.background,
                   background_parameters((cell.attribute >> 4) & 7, traits.true_colour))
@@ -181,8 +182,10 @@ TEST_P(RendererOnTerminal, ShowsTheModelAfterEveryUpdate) {
     ASSERT_NO_FATAL_FAILURE(rig.expect_shows_model()) << "round " << round;
     ASSERT_EQ(rig.screen.cursor_visible(), shape != CursorShape::hidden) << "round " << round;
     if (shape != CursorShape::hidden) {
-      ASSERT_EQ(rig.screen.cursor_row(), std::min({cursor_row, terminal.rows, 25}));
-      ASSERT_EQ(rig.screen.cursor_column(), std::min({cursor_column, terminal.columns, 80}));
+      const Viewport& view = rig.renderer.view();
+      ASSERT_EQ(rig.screen.cursor_row(), std::min(cursor_row, view.last_row()) - view.first_row + 1);
+      ASSERT_EQ(rig.screen.cursor_column(),
+                std::min(cursor_column, view.last_column()) - view.first_column + 1);
       ASSERT_EQ(rig.screen.cursor_style(), shape == CursorShape::underline ? 3 : 1);
     }
   }
