@@ -210,8 +210,9 @@ void TerminalRenderer::render(std::string& out) {
   if (clearing) clear_terminal(out);
   apply_scrolls(out);
   follow_cursor(clearing, out);
-  draw_changes(out);
+  // The notice first: the pen is left as the model's cells want it.
   draw_notice(out);
+  draw_changes(out);
   if (reset_pending_) {
     out += "\x1b[0m";
     pen_ = Pen{};

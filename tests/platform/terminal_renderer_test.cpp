@@ -80,11 +80,19 @@ struct Rig {
   }
 
   // Every model cell in view looks as the model says, from the terminal's
-  // top-left.
-  void expect_shows_model() const {
+  // top-left, and a small terminal's last row holds the size notice.
+  void expect_shows_model() const { expect_shows_model(renderer.view()); }
+  void expect_shows_model(const Viewport& view) const {
     ASSERT_TRUE(screen.faults().empty()) << screen.faults().front();
+    if (view.notice_row != 0) {
+      ASSERT_EQ(screen.row_text(view.notice_row).substr(0, static_cast<std::size_t>(view.columns)),
+                size_notice(80, 25, terminal_columns, terminal_rows, view.columns));
+      ASSERT_EQ(screen.at(view.notice_row, 1).foreground,
+                foreground_parameters(0, traits.true_colour));
+      ASSERT_EQ(screen.at(view.notice_row, 1).background,
+                background_parameters(7, traits.true_colour));
+    }
     const CellGrid model = model_of(renderer);
-    const Viewport& view = renderer.view();
     for (int row = view.first_row; row <= view.last_row(); ++row) {
       for (int column = view.first_column; column <= view.last_column(); ++column) {
         const Cell& cell = model.at(row, column);
@@ -183,7 +191,8 @@ TEST_P(RendererOnTerminal, ShowsTheModelAfterEveryUpdate) {
     ASSERT_EQ(rig.screen.cursor_visible(), shape != CursorShape::hidden) << "round " << round;
     if (shape != CursorShape::hidden) {
       const Viewport& view = rig.renderer.view();
-      ASSERT_EQ(rig.screen.cursor_row(), std::min(cursor_row, view.last_row()) - view.first_row + 1);
+      ASSERT_EQ(rig.screen.cursor_row(),
+                std::min(cursor_row, view.last_row()) - view.first_row + 1);
       ASSERT_EQ(rig.screen.cursor_column(),
                 std::min(cursor_column, view.last_column()) - view.first_column + 1);
       ASSERT_EQ(rig.screen.cursor_style(), shape == CursorShape::underline ? 3 : 1);
@@ -197,8 +206,223 @@ INSTANTIATE_TEST_SUITE_P(
                     TerminalCase{"truecolour_erasing_80x25", 80, 25, {true, true}},
                     TerminalCase{"erasing_80x24", 80, 24, {false, true}},
                     TerminalCase{"larger_100x30", 100, 30, {false, false}},
-                    TerminalCase{"narrow_erasing_60x20", 60, 20, {true, true}}),
+                    TerminalCase{"narrow_erasing_60x20", 60, 20, {true, true}},
+                    TerminalCase{"short_80x20", 80, 20, {false, false}},
+                    TerminalCase{"tiny_erasing_30x8", 30, 8, {false, true}}),
     [](const testing::TestParamInfo<TerminalCase>& info) { return info.param.name; });
+
+// The model's rows and columns in sight on a small terminal: the rows end
+// at the cursor's, the columns move half a width at a time to keep it in
+// view; the last row is the notice. Full-size terminals show the model from
+// its top-left whatever the cursor.
+TEST(RendererSmallTerminal, ShowsThePartThatHoldsTheCursor) {
+  struct Case {
+    int columns, rows;  // the terminal
+    int cursor_row, cursor_column;
+    Viewport view;  // first row, first column, rows, columns, notice row
+  };
+  const Case cases[] = {
+      {80, 25, 24, 70, {1, 1, 25, 80, 0}},   {80, 24, 24, 70, {1, 1, 24, 80, 0}},
+      {120, 40, 10, 5, {1, 1, 25, 80, 0}},   {60, 20, 5, 10, {1, 1, 19, 60, 20}},
+      {60, 20, 22, 60, {4, 1, 19, 60, 20}},  {60, 20, 24, 61, {6, 21, 19, 60, 20}},
+      {60, 20, 25, 80, {7, 21, 19, 60, 20}}, {80, 23, 24, 1, {3, 1, 22, 80, 23}},
+      {100, 20, 24, 80, {6, 1, 19, 80, 20}}, {79, 30, 12, 79, {1, 1, 25, 79, 30}},
+      {40, 10, 12, 45, {4, 21, 9, 40, 10}},  {40, 10, 12, 65, {4, 41, 9, 40, 10}},
+      {20, 1, 3, 15, {3, 1, 1, 20, 0}},  // no room for the notice
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows << " cursor " << c.cursor_row
+                                    << "," << c.cursor_column);
+    Rig rig(c.columns, c.rows, {});
+    rig.renderer.set_text_mode(80, 25);
+    for (int row = 1; row <= 25; ++row) {
+      std::string line;
+      for (int column = 1; column <= 80; ++column)
+        line += static_cast<char>(33 + (row * 7 + column * 3) % 90);
+      rig.renderer.write_cells(row, 1, text(line, 0x1E));
+    }
+    rig.renderer.place_cursor(c.cursor_row, c.cursor_column);
+    rig.renderer.set_cursor_shape(CursorShape::underline);
+    rig.update();
+    ASSERT_NO_FATAL_FAILURE(rig.expect_shows_model(c.view));
+    EXPECT_EQ(rig.renderer.view(), c.view);
+    EXPECT_EQ(rig.screen.cursor_row(), c.cursor_row - c.view.first_row + 1);
+    EXPECT_EQ(rig.screen.cursor_column(), c.cursor_column - c.view.first_column + 1);
+  }
+}
+
+TEST(RendererSmallTerminal, NoticeSaysTheSizeNeededUntilTheEnd) {
+  Rig rig(60, 20, {});
+  rig.renderer.set_text_mode(80, 25);
+  rig.renderer.write_cells(3, 1, text("Frequenza in MHz ? ", 0x07));
+  rig.renderer.place_cursor(3, 20);
+  rig.renderer.set_cursor_shape(CursorShape::underline);
+  rig.update();
+  EXPECT_EQ(rig.screen.row_text(20),
+            "Terminale 60x20: vortano richiede 80x24" + std::string(21, ' '));
+  EXPECT_EQ(rig.screen.at(20, 60).background, "47");  // the whole row
+
+  rig.renderer.restore_cursor();
+  rig.update();
+  EXPECT_EQ(rig.screen.row_text(20), std::string(60, ' '));
+  EXPECT_EQ(rig.screen.at(20, 1).background, "");
+  EXPECT_EQ(rig.renderer.notice_row(), 0);
+  EXPECT_TRUE(rig.screen.cursor_visible());
+  EXPECT_EQ(rig.screen.cursor_row(), 3);
+  EXPECT_EQ(rig.renderer.lowest_row_in_use(), 3);
+
+  // Too narrow for the sentence: the size needed alone.
+  Rig narrow(20, 10, {});
+  narrow.renderer.set_text_mode(80, 25);
+  narrow.update();
+  EXPECT_EQ(narrow.screen.row_text(10), "Servono 80x24       ");
+}
+
+// On a small terminal as on a large one only what changed is sent: a key
+// echoed is one byte, a question on the next row moves the terminal's rows
+// rather than drawing them again, and typing on past the right edge moves
+// the columns once, not at each key.
+TEST(RendererSmallTerminal, SendsOnlyWhatChanged) {
+  Rig rig(60, 20, {false, true});
+  rig.renderer.set_text_mode(80, 25);
+  for (int row = 1; row <= 24; ++row) {
+    rig.renderer.write_cells(
+        row, 1, text(std::string("Induttanza row ").append(std::to_string(row)), 0x06));
+  }
+  rig.renderer.write_cells(24, 40, text("? ", 0x06));
+  rig.renderer.place_cursor(24, 42);
+  rig.renderer.set_cursor_shape(CursorShape::underline);
+  rig.update();
+  EXPECT_EQ(rig.update(), "");
+  rig.renderer.write_cells(24, 42, text("7", 0x06));
+  rig.renderer.place_cursor(24, 43);
+  EXPECT_EQ(rig.update(), "7");
+
+  rig.renderer.scroll_up(1, 24, 0x06);
+  rig.renderer.write_cells(24, 1, text("Diametro ? ", 0x06));
+  rig.renderer.place_cursor(24, 12);
+  std::string out = rig.update();
+  EXPECT_EQ(out.find("Induttanza"), std::string::npos);  // moved, not drawn again
+  rig.expect_shows_model();
+
+  // From row 10 to row 11: the view moves a row.
+  rig.renderer.blank_rows(1, 24, 0x06);
+  for (int row = 1; row <= 10; ++row) {
+    rig.renderer.write_cells(row, 1,
+                             text(std::string("Capacita row ").append(std::to_string(row)), 0x06));
+  }
+  rig.renderer.place_cursor(10, 1);
+  rig.update();
+  rig.renderer.write_cells(11, 1, text("Spire ? ", 0x06));
+  rig.renderer.place_cursor(11, 9);
+  out = rig.update();
+  EXPECT_EQ(out.find("Capacita"), std::string::npos);
+  EXPECT_LT(out.size(), 40u);
+  rig.expect_shows_model();
+
+  rig.renderer.write_cells(11, 9, text(std::string(52, '9'), 0x06));
+  rig.renderer.place_cursor(11, 61);
+  out = rig.update();
+  EXPECT_EQ(rig.renderer.view().first_column, 21);
+  rig.expect_shows_model();
+  rig.renderer.write_cells(11, 61, text("8", 0x06));
+  rig.renderer.place_cursor(11, 62);
+  EXPECT_EQ(rig.update(), "8");
+}
+
+// What the console does to the model over a long run, the same on every
+// platform (its own generator): text in every colour, scrolls, clears and
+// screens drawn again a row off, cursor moves and shapes, bells, repaints.
+std::string scripted_session(int terminal_columns, int terminal_rows, TerminalTraits traits) {
+  TerminalRenderer renderer(80, 25, traits);
+  renderer.set_terminal_size(terminal_columns, terminal_rows);
+  std::uint32_t seed = 20270101;
+  const auto pick = [&seed](int low, int high) {
+    seed = seed * 1664525u + 1013904223u;
+    return low + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(high - low + 1));
+  };
+  std::string out;
+  renderer.set_text_mode(80, 25);
+  renderer.set_cursor_shape(CursorShape::hidden);
+  for (int round = 0; round < 400; ++round) {
+    for (int operations = pick(1, 8); operations > 0; --operations) {
+      const int kind = pick(0, 9);
+      if (kind < 5) {
+        std::vector<Cell> run(static_cast<std::size_t>(pick(1, 60)));
+        const auto attribute = static_cast<std::uint8_t>(pick(0, 255));
+        for (Cell& cell : run) {
+          cell = {static_cast<std::uint8_t>(pick(0, 2) == 0 ? 32 : pick(33, 126)), attribute};
+        }
+        renderer.write_cells(pick(1, 25), pick(1, 80), run);
+      } else if (kind == 5) {
+        renderer.scroll_up(1, 24, static_cast<std::uint8_t>(pick(0, 127)));
+      } else if (kind == 6) {
+        // A screen cleared and drawn again a row lower or higher.
+        std::vector<std::vector<Cell>> rows;
+        for (int row = 1; row <= 24; ++row) {
+          std::vector<Cell> cells;
+          for (int column = 1; column <= 80; ++column) cells.push_back(renderer.cell(row, column));
+          rows.push_back(cells);
+        }
+        const auto attribute = static_cast<std::uint8_t>(pick(0, 127));
+        const int shift = pick(-1, 1);
+        renderer.blank_rows(1, 24, attribute);
+        for (int row = std::max(1, 1 + shift); row <= std::min(24, 24 + shift); ++row) {
+          renderer.write_cells(row, 1, rows[static_cast<std::size_t>(row - shift - 1)]);
+        }
+      } else if (kind == 7) {
+        const int top = pick(1, 25);
+        renderer.blank_rows(top, pick(top, 25), static_cast<std::uint8_t>(pick(0, 127)));
+      } else if (kind == 8) {
+        renderer.place_cursor(pick(1, 25), pick(1, 81));
+        renderer.set_cursor_shape(static_cast<CursorShape>(pick(0, 2)));
+      } else if (pick(0, 9) == 0) {
+        renderer.repaint();
+      } else {
+        renderer.bell();
+      }
+    }
+    renderer.render(out);
+  }
+  renderer.restore_cursor();
+  renderer.render(out);
+  return out;
+}
+
+// FNV-1a.
+std::uint64_t fingerprint(std::string_view bytes) {
+  std::uint64_t hash = 14695981039346656037u;
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211u;
+  }
+  return hash;
+}
+
+// Terminals with room for the text window get the bytes they got before
+// small terminals were shown a part of the model: recorded from that
+// renderer. A change that sends less records its own.
+TEST(RendererFullSize, SendsTheBytesItAlwaysSent) {
+  struct Case {
+    int columns, rows;
+    TerminalTraits traits;
+    std::size_t size;
+    std::uint64_t fingerprint;
+  };
+  const Case cases[] = {
+      {80, 25, {false, false}, 264334, 0x63df1d496e87b68a},
+      {80, 25, {true, true}, 168404, 0x7b14cfe473c71e1e},
+      {80, 24, {false, false}, 259599, 0x8b714dc0c8c546ac},
+      {80, 24, {true, true}, 163824, 0x640cc70ff02e777c},
+      {100, 30, {false, true}, 110834, 0xa03f2ef3d934d9f3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows);
+    const std::string out = scripted_session(c.columns, c.rows, c.traits);
+    EXPECT_EQ(out.size(), c.size);
+    EXPECT_EQ(fingerprint(out), c.fingerprint);
+  }
+}
 
 class Renderer : public testing::Test {
  protected:

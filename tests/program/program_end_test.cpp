@@ -5,6 +5,7 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "platform/memory_display.h"
 #include "platform/memory_keyboard.h"
@@ -39,6 +40,7 @@ class WatchedKeyboard final : public platform::Keyboard {
     updates_at_wait = display_.updates();
     flushes_at_wait = os_.flushes();
     pauses_at_wait = os_.pauses();
+    cursor_at_wait = {display_.cursor_row(), display_.cursor_column()};
     return keys_.wait_key();
   }
   void discard_waiting() override { keys_.discard_waiting(); }
@@ -47,6 +49,9 @@ class WatchedKeyboard final : public platform::Keyboard {
   int updates_at_wait = 0;
   int flushes_at_wait = 0;
   int pauses_at_wait = 0;
+  // Where the display's cursor stands, hidden or not: a display too small
+  // for the whole screen shows the rows that hold it.
+  std::pair<int, int> cursor_at_wait;
 
  private:
   MemoryKeyboard& keys_;
@@ -198,6 +203,7 @@ TEST(ErrorReport, OnTheScreenBelowThePrintedLinesThenThePrompt) {
   EXPECT_EQ(run.row(5), "");
   EXPECT_EQ(run.row(6), return_prompt);
   EXPECT_EQ(run.os.stdout_bytes(), "");
+  EXPECT_EQ(run.keyboard.cursor_at_wait, (std::pair{6, 40}));
   // The cursor comes back under the prompt.
   EXPECT_TRUE(run.display.cursor_restored());
   EXPECT_EQ(run.display.cursor_row(), 7);
