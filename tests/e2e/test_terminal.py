@@ -19,8 +19,10 @@ import unittest
 from tests.e2e import screen_tests
 from tests.e2e.driver import CURSOR_BLINKING_BLOCK, CURSOR_DEFAULT
 from tests.e2e.screen_tests import ProgramTestCase
-from tests.e2e.screens import (DEFAULT, LENGTH_PROMPT, POWER_LABEL, PROMPT_MARK, SHAPE_LABEL,
-                               WORKED_ENTRIES, entry_screen)
+from tests.e2e.screens import (DEFAULT, ENTRY_LABELS, FIRST_FIGURES, LENGTH_LABEL, LENGTH_PROMPT,
+                               MODEL_COLUMNS, MODEL_ROWS, POWER_LABEL, PROMPT_MARK, QUESTION,
+                               RETURN_PROMPT, SHAPE_LABEL, WORKED_ENTRIES, Screen, entry_screen,
+                               results_screen)
 from tests.e2e.tmux_terminal import TmuxTerminal, tmux_available
 
 BINARY = os.environ.get("VORTANO_BINARY", "")
@@ -126,6 +128,75 @@ class Ends(screen_tests.Ends, TerminalTestCase):
         t.wait_cursor_style(CURSOR_BLINKING_BLOCK)
         os.kill(t.pid(), 15)
         self.assert_ended(t, status=128 + 15)
+
+
+class SmallTerminal(TerminalTestCase):
+    """A pane too small for the text window shows the part of the screen
+    where the program waits, and on its last row a notice of the size it
+    needs, until it is made large enough."""
+
+    def notice(self, t):
+        return f"Terminale {t.columns}x{t.rows}: vortano richiede 80x24"
+
+    def assert_view(self, t, cells, expected, first_row, first_column, where):
+        """The pane's rows but the last show the model's from first_row and
+        first_column; the last is the notice, in reverse video."""
+        rows = t.rows - 1
+        shown = Screen()
+        for r in range(rows):
+            for c in range(min(t.columns, MODEL_COLUMNS - first_column + 1)):
+                shown.cells[r][c] = expected.cells[first_row - 1 + r][first_column - 1 + c]
+        self.assert_screen(cells[:rows], shown, where)
+        self.assertEqual(t.row_text(t.rows, cells), self.notice(t), where)
+        self.assertEqual({(c.fg, c.bg) for c in cells[rows]}, {(0, 7)}, "the notice's colours")
+
+    def test_worked_example_then_a_resize(self):
+        t = self.start(60, 20, preface=fill_command(60, 20))
+        cells = t.wait_row(6, LENGTH_PROMPT)
+        self.assert_view(t, cells, entry_screen(), 1, 1, "entry screen")
+        self.assert_cursor(t, 6, len(LENGTH_LABEL) + 3)
+        for asked, label in enumerate(ENTRY_LABELS[1:4], start=1):
+            self.enter(t, WORKED_ENTRIES[asked - 1])
+            t.wait_row(6 + asked, label + "?")
+            self.assert_cursor(t, 6 + asked, len(label) + 3)
+        # The shape's entry starts past column 60: the columns move on by
+        # half the pane's width, as far as the model's last column.
+        self.enter(t, WORKED_ENTRIES[3])
+        cells = t.wait_row(10, SHAPE_LABEL[20:] + "?")
+        self.assert_view(t, cells, entry_screen(WORKED_ENTRIES[:4]), 1, 21, "shape prompt")
+        self.assert_cursor(t, 10, len(SHAPE_LABEL) + 3 - 20)
+
+        # The question stands on row 24: the rows shown end there.
+        self.enter(t, WORKED_ENTRIES[4])
+        first = results_screen("14.2", FIRST_FIGURES)
+        cells = t.wait_row(19, QUESTION + "?")
+        self.assert_view(t, cells, first, 6, 1, "first results screen")
+        self.assert_cursor(t, 19, len(QUESTION) + 3)
+
+        t.resize(MODEL_COLUMNS, MODEL_ROWS)
+        notice = self.notice(t)
+        cells = t.wait_for(lambda rows: rows[23] == QUESTION + "?" and notice not in rows,
+                           what="the whole screen")
+        self.assert_screen(cells, first, "first results screen, resized")
+        self.assert_cursor(t, 24, len(QUESTION) + 3)
+        self.enter(t, "n")
+        self.assert_ended(t)
+
+    def test_return_prompt_and_the_end(self):
+        t = self.start(60, 12, preface=fill_command(60, 12))
+        t.wait_row(6, LENGTH_PROMPT)
+        self.enter(t, "3", "0", "14.2", "100", "1")
+        # The report on row 13, the prompt on row 15: the 11 rows up to it.
+        cells = t.wait_row(11, RETURN_PROMPT)
+        self.assertTrue(t.row_text(9, cells).startswith("Divisione per zero"), t.text(cells))
+        self.assertEqual(t.row_text(12, cells), self.notice(t))
+        self.wait_for_the_pause_to_pass(t)
+        t.type("z")
+        rows = t.text(self.assert_ended(t))
+        # The cursor went on to the next row; the notice is gone.
+        self.assertEqual(rows[9], RETURN_PROMPT)
+        self.assertEqual(rows[10], SHELL_PROMPT.rstrip())
+        self.assertNotIn(self.notice(t), rows)
 
 
 class CommandLine(TerminalTestCase):
