@@ -311,5 +311,22 @@ TEST(DisplayOnTerminal, LeavesTheTerminalBelowWhatItDrew) {
   EXPECT_NE(pty.output().find("\x1b[9H\r\n"), std::string::npos);
 }
 
+// On a small terminal the notice goes too, and the fresh line is below the
+// rows of the model in view.
+TEST(DisplayOnTerminal, LeavesASmallTerminalWithoutItsNotice) {
+  Pty pty(60, 20);
+  pty.make_raw();
+  TerminalSession terminal(pty.terminal());
+  TerminalDisplay display(pty.terminal(), terminal, TerminalTraits{});
+  display.read_start();
+  display.set_text_mode(80, 25);
+  display.write_cells(23, 1, text("ventitreesima", 0x02));
+  display.place_cursor(24, 1);
+  display.update();
+  EXPECT_NE(pty.output().find("Terminale 60x20"), std::string::npos);
+  leave_display_terminal();
+  EXPECT_EQ(pty.output(), "\x1b[0m\x1b[0 q\x1b[?25h\x1b[20H\x1b[K\x1b[19H\r\n");
+}
+
 }  // namespace
 }  // namespace vortano::platform
