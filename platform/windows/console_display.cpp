@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
 #include "platform/code_page_437.h"
 #include "platform/windows/console_state.h"
@@ -180,6 +181,7 @@ void ConsoleDisplay::set_cursor_shape(CursorShape shape) {
 
 void ConsoleDisplay::restore_start_cursor() {
   cursor_ = start_cursor_;
+  leaving_ = true;
   update();
 }
 
@@ -195,6 +197,11 @@ void ConsoleDisplay::update() {
     copy_rows(1, model_.rows());
     cursor_shown_ = false;
   }
+  const Viewport view = choose_viewport(model_.columns(), model_.rows(), window_columns_,
+                                        window_rows_, cursor_row_, cursor_column_);
+  if (view != view_) cursor_shown_ = false;
+  view_ = view;
+  if (!view_.at_origin()) copy_view();
   draw_rows();
   draw_cursor();
   for (; bells_ > 0; --bells_) Beep(bell_hertz, bell_milliseconds);
@@ -202,6 +209,24 @@ void ConsoleDisplay::update() {
 
 Cell ConsoleDisplay::cell(int row, int column) const {
   return model_.at(row, column);
+}
+
+void ConsoleDisplay::copy_view() {
+  std::fill(picture_.begin(), picture_.end(), cleared);
+  for (int r = 1; r <= view_.rows; ++r) {
+    for (int c = 1; c <= view_.columns; ++c) {
+      picture_[static_cast<std::size_t>((r - 1) * window_columns_ + c - 1)] =
+          char_info_of(model_.at(view_.first_row + r - 1, view_.first_column + c - 1));
+    }
+  }
+  if (view_.notice_row == 0 || leaving_) return;
+  const std::string notice =
+      size_notice(model_.columns(), model_.rows(), window_columns_, window_rows_, view_.columns);
+  CHAR_INFO* row = &picture_[static_cast<std::size_t>((view_.notice_row - 1) * window_columns_)];
+  for (std::size_t i = 0; i < notice.size(); ++i) {
+    // Black on light grey, the PC's reverse video.
+    row[i] = char_info_of(Cell{static_cast<std::uint8_t>(notice[i]), 0x70});
+  }
 }
 
 void ConsoleDisplay::draw_rows() {
@@ -223,9 +248,17 @@ void ConsoleDisplay::draw_rows() {
 
 void ConsoleDisplay::draw_cursor() {
   if (cursor_placed_ && !cursor_shown_) {
-    const COORD at{
-        static_cast<SHORT>(origin_.X + std::clamp(cursor_column_, 1, window_columns_) - 1),
-        static_cast<SHORT>(origin_.Y + std::clamp(cursor_row_, 1, window_rows_) - 1)};
+    // In the window: at its place in view, or as near to it as the window
+    // allows.
+    const int row = view_.at_origin() ? std::clamp(cursor_row_, 1, window_rows_)
+                                      : std::clamp(cursor_row_, view_.first_row, view_.last_row()) -
+                                            view_.first_row + 1;
+    const int column = view_.at_origin()
+                           ? std::clamp(cursor_column_, 1, window_columns_)
+                           : std::clamp(cursor_column_, view_.first_column, view_.last_column()) -
+                                 view_.first_column + 1;
+    const COORD at{static_cast<SHORT>(origin_.X + column - 1),
+                   static_cast<SHORT>(origin_.Y + row - 1)};
     SetConsoleCursorPosition(output_, at);
     cursor_shown_ = true;
   }

@@ -1,7 +1,9 @@
 // The text display on the Windows console: the screen model drawn at the
 // window's top-left with WriteConsoleOutputW, one write for each row that
 // changed, wrap at the end of a row off; the cursor placed and shaped with
-// the console's own calls.
+// the console's own calls. A window too small for the text window shows the
+// part of the model that holds the cursor, above a notice of the size it
+// needs (viewport.h).
 #pragma once
 
 #include <windows.h>
@@ -11,6 +13,7 @@
 #include "platform/cell_grid.h"
 #include "platform/terminal_events.h"
 #include "platform/text_display.h"
+#include "platform/viewport.h"
 
 namespace vortano::platform {
 
@@ -42,6 +45,9 @@ class ConsoleDisplay final : public TextDisplay {
   void read_window();
   // Cells of the model copied into the picture the console is to show.
   void copy_rows(int top, int bottom);
+  // The whole picture of a small window: the model's cells in view, and the
+  // notice on the last row until the program ends.
+  void copy_view();
   void draw_rows();
   void draw_cursor();
 
@@ -62,6 +68,8 @@ class ConsoleDisplay final : public TextDisplay {
   int cursor_column_ = 1;
   bool cursor_placed_ = false;
   bool cursor_shown_ = false;
+  Viewport view_;
+  bool leaving_ = false;
   int bells_ = 0;
   TerminalEventWatch events_;
 };

@@ -130,10 +130,21 @@ class Ends(screen_tests.Ends, TerminalTestCase):
         self.assert_ended(t, status=128 + 15)
 
 
-class SmallTerminal(TerminalTestCase):
+class SmallPane:
     """A pane too small for the text window shows the part of the screen
     where the program waits, and on its last row a notice of the size it
     needs, until it is made large enough."""
+
+    # Whether the pane is filled with text before the program starts.
+    FILLED = True
+    # Black on light grey, as the terminal reports them.
+    NOTICE_COLOURS = (0, 7)
+    # Whether the program learns of the pane's new size.
+    RESIZES = True
+
+    def start_small(self, columns, rows):
+        preface = fill_command(columns, rows) if self.FILLED else ""
+        return self.start(columns, rows, preface=preface)
 
     def notice(self, t):
         return f"Terminale {t.columns}x{t.rows}: vortano richiede 80x24"
@@ -148,10 +159,11 @@ class SmallTerminal(TerminalTestCase):
                 shown.cells[r][c] = expected.cells[first_row - 1 + r][first_column - 1 + c]
         self.assert_screen(cells[:rows], shown, where)
         self.assertEqual(t.row_text(t.rows, cells), self.notice(t), where)
-        self.assertEqual({(c.fg, c.bg) for c in cells[rows]}, {(0, 7)}, "the notice's colours")
+        self.assertEqual({(c.fg, c.bg) for c in cells[rows]}, {self.NOTICE_COLOURS},
+                         "the notice's colours")
 
     def test_worked_example_then_a_resize(self):
-        t = self.start(60, 20, preface=fill_command(60, 20))
+        t = self.start_small(60, 20)
         cells = t.wait_row(6, LENGTH_PROMPT)
         self.assert_view(t, cells, entry_screen(), 1, 1, "entry screen")
         self.assert_cursor(t, 6, len(LENGTH_LABEL) + 3)
@@ -172,6 +184,8 @@ class SmallTerminal(TerminalTestCase):
         cells = t.wait_row(19, QUESTION + "?")
         self.assert_view(t, cells, first, 6, 1, "first results screen")
         self.assert_cursor(t, 19, len(QUESTION) + 3)
+        if not self.RESIZES:
+            return
 
         t.resize(MODEL_COLUMNS, MODEL_ROWS)
         notice = self.notice(t)
@@ -183,7 +197,7 @@ class SmallTerminal(TerminalTestCase):
         self.assert_ended(t)
 
     def test_return_prompt_and_the_end(self):
-        t = self.start(60, 12, preface=fill_command(60, 12))
+        t = self.start_small(60, 12)
         t.wait_row(6, LENGTH_PROMPT)
         self.enter(t, "3", "0", "14.2", "100", "1")
         # The report on row 13, the prompt on row 15: the 11 rows up to it.
@@ -197,6 +211,10 @@ class SmallTerminal(TerminalTestCase):
         self.assertEqual(rows[9], RETURN_PROMPT)
         self.assertEqual(rows[10], SHELL_PROMPT.rstrip())
         self.assertNotIn(self.notice(t), rows)
+
+
+class SmallTerminal(SmallPane, TerminalTestCase):
+    pass
 
 
 class CommandLine(TerminalTestCase):

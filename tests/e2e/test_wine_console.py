@@ -26,6 +26,8 @@ what both show:
 - Ctrl+C reaches wine as the terminal's interrupt signal, which wine turns
   into the console's Ctrl+C event (Windows gives that event too, or the key
   with processed input off);
+- wine's console keeps the size its terminal had when it started: a pane
+  resized later is not told to the program;
 - wine's own console process, not the program, sets the terminal raw, and
   puts its settings back as it ends, which can be a moment after the
   program's own process has ended: the shell after the program waits for
@@ -44,7 +46,7 @@ import unittest
 
 from tests.e2e import screen_tests
 from tests.e2e.screens import DEFAULT
-from tests.e2e.test_terminal import TerminalTestCase
+from tests.e2e.test_terminal import SmallPane, TerminalTestCase
 from tests.e2e.tmux_terminal import TmuxTerminal, tmux_available
 
 EXE = os.environ.get("VORTANO_EXE", "")
@@ -129,6 +131,11 @@ class ReEntry(screen_tests.ReEntry, WineConsoleTestCase):
 
 class Ends(screen_tests.Ends, WineConsoleTestCase):
     pass
+
+
+class SmallConsole(SmallPane, WineConsoleTestCase):
+    FILLED = False
+    RESIZES = False
 
 
 def main():
