@@ -7,8 +7,8 @@
 namespace vortano::platform {
 
 struct OutputFailure {
-  // A pipe whose reader went away: EPIPE, or ERROR_NO_DATA and
-  // ERROR_BROKEN_PIPE on Windows.
+  // A pipe whose reader went away: EPIPE, or on Windows ERROR_NO_DATA,
+  // ERROR_BROKEN_PIPE and ERROR_PIPE_NOT_CONNECTED.
   bool reader_gone = false;
   // The system's own words for the failure ("No space left on device").
   std::string reason;

@@ -14,13 +14,16 @@ namespace vortano::platform {
 bool write_all(int fd, std::string_view bytes) {
   const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
   // A stream the caller closed, as cron jobs and daemons leave them, takes
-  // nothing: there is no output to write to.
+  // nothing: there is no output to write to. Wine hands such a stream over
+  // as a handle that is none.
   if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return true;
   constexpr std::size_t piece = 1 << 20;
   while (!bytes.empty()) {
     DWORD written = 0;
     const auto size = static_cast<DWORD>(std::min(bytes.size(), piece));
-    if (WriteFile(handle, bytes.data(), size, &written, nullptr) == 0) return false;
+    if (WriteFile(handle, bytes.data(), size, &written, nullptr) == 0) {
+      return GetLastError() == ERROR_INVALID_HANDLE;
+    }
     if (written == 0) {
       // A write that took nothing and gave no reason.
       SetLastError(ERROR_WRITE_FAULT);
@@ -44,7 +47,10 @@ OutputFailure last_write_failure() {
                              reason.back() == ' ' || reason.back() == '.')) {
     reason.pop_back();
   }
-  return OutputFailure{error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE, reason};
+  // The pipe's reader has closed it, or is closing it.
+  const bool reader_gone =
+      error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED;
+  return OutputFailure{reader_gone, reason};
 }
 
 }  // namespace vortano::platform
