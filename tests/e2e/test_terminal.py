@@ -147,10 +147,10 @@ class CommandLine(TerminalTestCase):
     def test_an_answer_that_cannot_be_written_ends_with_status_1(self):
         if not os.path.exists("/dev/full"):
             self.skipTest("no /dev/full")
-        outputs = {"a full disk": lambda: open("/dev/full", "wb"),
-                   "a closed output": lambda: None}
+        outputs = {"a full disk": (lambda: open("/dev/full", "wb"), b"No space left on device"),
+                   "a closed output": (lambda: None, b"Bad file descriptor")}
         for argument in ("--help", "--version"):
-            for output, opened in outputs.items():
+            for output, (opened, reason) in outputs.items():
                 with self.subTest(argument=argument, output=output):
                     stdout = opened()
                     closing = (lambda: os.close(1)) if stdout is None else None
@@ -160,7 +160,8 @@ class CommandLine(TerminalTestCase):
                     if stdout is not None:
                         stdout.close()
                     self.assertEqual(run.returncode, 1)
-                    self.assertNotEqual(run.stderr, b"", "no word of the failure")
+                    self.assertEqual(run.stderr,
+                                     b"vortano: cannot write to standard output: " + reason + b"\n")
 
 
 class BrokenOutput(TerminalTestCase):
