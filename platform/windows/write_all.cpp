@@ -14,14 +14,14 @@ namespace vortano::platform {
 bool write_all(int fd, std::string_view bytes) {
   const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
   // A stream the caller closed, as cron jobs and daemons leave them, takes
-  // nothing: there is no output to write to. Wine hands such a stream over
-  // as a handle that is none.
+  // nothing: there is no output to write to.
   if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return true;
   constexpr std::size_t piece = 1 << 20;
   while (!bytes.empty()) {
     DWORD written = 0;
     const auto size = static_cast<DWORD>(std::min(bytes.size(), piece));
     if (WriteFile(handle, bytes.data(), size, &written, nullptr) == 0) {
+      // Wine hands such a stream over as a handle that is none.
       return GetLastError() == ERROR_INVALID_HANDLE;
     }
     if (written == 0) {
