@@ -1,10 +1,13 @@
 #include "platform/posix_os.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 
+#include "platform/signals.h"
 #include "platform/write_all.h"
 
 namespace vortano::platform {
@@ -24,8 +27,10 @@ PosixOs::PosixOs(int input_fd, int output_fd, TerminalSession* keyboard_terminal
       keyboard_terminal_(keyboard_terminal),
       buffer_(buffer_size) {}
 
+// Every end has flushed already; what is left goes out, and a failure has
+// nobody left to tell.
 PosixOs::~PosixOs() {
-  flush_stdout();
+  if (!failed_) write_all(output_fd_, std::string_view(buffer_.data(), held_));
 }
 
 bool PosixOs::stdin_is_console() {
@@ -52,8 +57,19 @@ void PosixOs::make_room(std::size_t size) {
 }
 
 void PosixOs::flush_stdout() {
-  write_all(output_fd_, std::string_view(buffer_.data(), held_));
+  const std::string_view held(buffer_.data(), held_);
   held_ = 0;
+  if (failed_ || write_all(output_fd_, held)) return;
+  failed_ = true;
+  throw last_write_failure();
+}
+
+void PosixOs::write_stderr(std::string_view bytes) {
+  write_all(STDERR_FILENO, bytes);
+}
+
+bool PosixOs::end_by_broken_pipe() {
+  return platform::end_by_broken_pipe();
 }
 
 void PosixOs::save_and_disable_break_checking() {

@@ -25,6 +25,8 @@ class PosixOs final : public OsServices {
   bool stdout_is_console() override;
   void write_stdout(std::string_view bytes) override;
   void flush_stdout() override;
+  void write_stderr(std::string_view bytes) override;
+  bool end_by_broken_pipe() override;
   void save_and_disable_break_checking() override;
   void restore_break_checking() override;
   void pause() override;
@@ -38,6 +40,8 @@ class PosixOs final : public OsServices {
   TerminalSession* keyboard_terminal_;
   std::vector<char> buffer_;
   std::size_t held_ = 0;
+  // A write has failed: nothing more is written.
+  bool failed_ = false;
 };
 
 }  // namespace vortano::platform

@@ -12,8 +12,9 @@ namespace vortano::platform {
 
 namespace {
 
-// Every signal whose default action ends the process, but SIGPIPE (ignored)
-// and SIGKILL (which cannot be caught). The real-time signals end it too.
+// Every signal whose default action ends the process, but SIGPIPE (held off
+// until the program's end, end_by_broken_pipe) and SIGKILL (which cannot be
+// caught). The real-time signals end it too.
 constexpr std::array ending_signals{
     SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1,
     SIGSEGV,   SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
@@ -30,6 +31,10 @@ constexpr std::array ending_signals{
 
 // The signals whose default action stops the process, but SIGSTOP.
 constexpr std::array stop_signals{SIGTSTP, SIGTTIN, SIGTTOU};
+
+// The parent had SIGPIPE ignored: a write to a pipe without a reader is a
+// failed write, as it is to every filter then.
+bool broken_pipe_ignored = false;
 
 // A crash from running out of stack still finds a stack to restore on.
 alignas(16) char alternate_stack[64 * 1024];
@@ -112,8 +117,25 @@ void install_signal_handlers() {
   }
 #endif
   install(stop_signals, stop_by_signal);
-  ::signal(SIGPIPE, SIG_IGN);
+  broken_pipe_ignored = ::signal(SIGPIPE, SIG_IGN) == SIG_IGN;
   install_terminal_event_signals();
+}
+
+bool end_by_broken_pipe() {
+  if (broken_pipe_ignored) return false;
+  // As in a handler: no other ending or stopping signal comes between.
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (int signal_number : ending_signals) sigaddset(&ending, signal_number);
+  for (int signal_number : stop_signals) sigaddset(&ending, signal_number);
+  sigprocmask(SIG_BLOCK, &ending, nullptr);
+  end_by_signal(SIGPIPE);
+  // Delivered once unblocked, even to a process that had it blocked.
+  sigset_t broken_pipe;
+  sigemptyset(&broken_pipe);
+  sigaddset(&broken_pipe, SIGPIPE);
+  sigprocmask(SIG_UNBLOCK, &broken_pipe, nullptr);
+  return true;
 }
 
 }  // namespace vortano::platform

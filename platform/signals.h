@@ -15,7 +15,16 @@ namespace vortano::platform {
 //   kernel throws away (an orphaned process group) takes the terminal back
 //   at once, and the display is drawn afresh all the same;
 // - a signal the parent set to be ignored stays ignored, and SIGPIPE is
-//   ignored: a reader that went away just makes the write fail.
+//   held off: a reader that went away makes the write fail, and the
+//   program's end then ends it by end_by_broken_pipe().
 void install_signal_handlers();
+
+// For a write to standard output whose reader went away: puts the terminal
+// back as an ending signal does, then ends the process by SIGPIPE, as the
+// write would have ended a Unix filter. Returns false, the terminal left
+// alone, where the parent had SIGPIPE ignored: the write is then a failure
+// like any other. Windows and WASI have no such signal: there it puts the
+// console back and returns true, for the caller to end quietly.
+bool end_by_broken_pipe();
 
 }  // namespace vortano::platform

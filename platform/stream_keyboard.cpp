@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "platform/control_codes.h"
 
@@ -11,11 +12,31 @@ namespace vortano::platform {
 namespace {
 
 constexpr std::chrono::milliseconds busy_input_update{100};
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 }  // namespace
 
+bool StreamKeyboard::start_undecided() {
+  if (!at_start_) return false;
+  const std::string_view held(buffer_.data() + begin_, end_ - begin_);
+  if (held.starts_with(byte_order_mark)) {
+    begin_ += byte_order_mark.size();
+  } else if (!ended_ && byte_order_mark.starts_with(held)) {
+    return true;
+  }
+  at_start_ = false;
+  return false;
+}
+
+bool StreamKeyboard::read_more() {
+  if (begin_ == end_) begin_ = end_ = 0;
+  return fill();
+}
+
 // NUL, which no entry can hold, and the line feed of CR LF are no keys.
+// Nothing is taken while the start is undecided.
 void StreamKeyboard::skip_dropped_bytes() {
+  if (start_undecided()) return;
   while (begin_ < end_) {
     const auto b = static_cast<std::uint8_t>(buffer_[begin_]);
     if (b == null_character) {
@@ -33,12 +54,12 @@ void StreamKeyboard::skip_dropped_bytes() {
 // no key is waiting now.
 bool StreamKeyboard::key_waiting() {
   skip_dropped_bytes();
-  if (begin_ == end_ && !ended_) {
+  if ((begin_ == end_ || at_start_) && !ended_) {
     if (!readable_now()) return false;
-    if (!fill()) return false;
+    if (!read_more()) return false;
     skip_dropped_bytes();
   }
-  return begin_ < end_;
+  return begin_ < end_ && !start_undecided();
 }
 
 // A stream of nothing but dropped bytes (NUL without end) never makes the
@@ -48,7 +69,7 @@ KeyWait StreamKeyboard::wait_key() {
   std::optional<std::chrono::steady_clock::time_point> first_fill;
   for (;;) {
     skip_dropped_bytes();
-    if (begin_ < end_) break;
+    if (begin_ < end_ && !start_undecided()) break;
     if (ended_) return KeyWait{};
     const auto now = std::chrono::steady_clock::now();
     if (!first_fill) {
@@ -56,7 +77,7 @@ KeyWait StreamKeyboard::wait_key() {
     } else if (now - *first_fill >= busy_input_update) {
       return KeyWait::woken();
     }
-    if (!fill()) return KeyWait::woken();
+    if (!read_more()) return KeyWait::woken();
   }
   const auto b = static_cast<std::uint8_t>(buffer_[begin_++]);
   after_carriage_return_ = b == carriage_return;

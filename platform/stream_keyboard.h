@@ -1,7 +1,8 @@
 // A redirected standard input taken as typed characters: nothing is decoded.
 // Carriage return ends an entry, and so does a line feed that does not
 // directly follow a carriage return, so that Unix (LF) and DOS (CR LF) text
-// both work.
+// both work. A UTF-8 byte-order mark at the very start, as editors on
+// Windows write one, is no typed key; anywhere else its bytes are.
 #pragma once
 
 #include <array>
@@ -24,9 +25,15 @@ class StreamKeyboard final : public Keyboard {
 
  private:
   void skip_dropped_bytes();
-  // The reads, the host's own (stream_reads.cpp): whether a read would not
-  // wait; one read into the empty buffer, false when a terminal event woke
+  // Whether the stream's first bytes may still be a byte-order mark that
+  // has not come whole; skips one that has.
+  bool start_undecided();
+  // One read after what the buffer holds, false when a terminal event woke
   // the wait before any byte came.
+  bool read_more();
+  // The reads, the host's own (stream_reads.cpp): whether a read would not
+  // wait; one read appended to what the buffer holds (a byte-order mark's
+  // first bytes at most), as read_more.
   bool readable_now();
   bool fill();
 
@@ -35,6 +42,7 @@ class StreamKeyboard final : public Keyboard {
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool after_carriage_return_ = false;
+  bool at_start_ = true;
   bool ended_ = false;
   TerminalEventWatch events_;
 };

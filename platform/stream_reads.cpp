@@ -14,7 +14,7 @@ bool StreamKeyboard::readable_now() {
   return poll(&p, 1, 0) > 0;
 }
 
-// One read into the empty buffer; waits until the stream has bytes or ends,
+// One read after what the buffer holds; waits until the stream has bytes or ends,
 // or a terminal event wakes it (the screen may be a terminal all the same).
 bool StreamKeyboard::fill() {
   for (;;) {
@@ -22,10 +22,9 @@ bool StreamKeyboard::fill() {
       events_.take_new();
       return false;
     }
-    const ssize_t n = read(fd_, buffer_.data(), buffer_.size());
+    const ssize_t n = read(fd_, buffer_.data() + end_, buffer_.size() - end_);
     if (n > 0) {
-      begin_ = 0;
-      end_ = static_cast<std::size_t>(n);
+      end_ += static_cast<std::size_t>(n);
       return true;
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace vortano::platform {
 
@@ -18,10 +19,17 @@ bool write_all(int fd, std::string_view bytes) {
       pollfd ready{fd, POLLOUT, 0};
       if (::poll(&ready, 1, -1) < 0 && errno != EINTR) return false;
     } else {
+      // A write that took nothing and gave no reason.
+      if (written == 0) errno = EIO;
       return false;
     }
   }
   return true;
+}
+
+OutputFailure last_write_failure() {
+  const int error = errno;
+  return OutputFailure{error == EPIPE, std::strerror(error)};
 }
 
 }  // namespace vortano::platform

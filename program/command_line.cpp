@@ -1,8 +1,11 @@
 #include "program/command_line.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
+#include "program/output_failure_message.h"
 #include "program/version.h"
 
 namespace vortano {
@@ -47,7 +50,7 @@ std::optional<int> answer_command_line(int argc, const char* const argv[]) {
   // an answer given.
   const bool written = std::fwrite(answer->data(), 1, answer->size(), stdout) == answer->size();
   if (std::fflush(stdout) != 0 || !written) {
-    std::fputs("vortano: cannot write to standard output\n", stderr);
+    std::fputs(output_failure_message(std::strerror(errno)).c_str(), stderr);
     return 1;
   }
   return 0;

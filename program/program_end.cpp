@@ -1,7 +1,10 @@
 #include "program/program_end.h"
 
 #include <new>
+#include <string_view>
 
+#include "platform/output_failure.h"
+#include "program/output_failure_message.h"
 #include "runtime/error_report.h"
 #include "runtime/float_environment.h"
 #include "runtime/message_table.h"
@@ -12,6 +15,11 @@ namespace vortano {
 namespace {
 
 constexpr int fatal_stop_status = 255;
+// A write to standard output failed: what was asked for was not all done.
+constexpr int failed_output_status = 1;
+// Where no signal ends the program for a reader that went away, the status
+// a shell gives a program ended by SIGPIPE.
+constexpr int broken_pipe_status = 128 + 13;
 
 bool both_streams_are_the_console(const Console& console) {
   return !console.console_input_redirected() && !console.console_output_redirected();
@@ -41,14 +49,8 @@ int run_termination_sequence(ProgramContext& context, std::uint16_t error_code) 
   return 0;
 }
 
-}  // namespace
-
-void run_start_up_steps(ProgramContext& context) {
-  context.console.set_redirection(!context.os.stdin_is_console(), !context.os.stdout_is_console());
-  context.os.save_and_disable_break_checking();
-}
-
-int run_program(ProgramContext& context, const std::function<void()>& body) {
+// The body, the report of what ended it, and the termination sequence.
+int run_and_end(ProgramContext& context, const std::function<void()>& body) {
   std::uint16_t error_code = 0;
   CodeLocation location;
   bool report = false;
@@ -78,18 +80,57 @@ int run_program(ProgramContext& context, const std::function<void()>& body) {
   return run_termination_sequence(context, error_code);
 }
 
-int report_start_up_failure(platform::OsServices& os, std::uint8_t number) {
-  os.write_stdout(error_report(start_up_code(number), CodeLocation{}));
-  os.flush_stdout();
+// A reader that went away ends the program at once, as it ends a filter;
+// any other failure is told on standard error. Standard output takes
+// nothing more, so the leaving cannot fail again. leave puts back what the
+// program changed of the screen and the keyboard.
+template <typename Leave>
+int end_after_output_failure(platform::OsServices& os, const platform::OutputFailure& failure,
+                             Leave leave) {
+  const bool quiet = failure.reader_gone && os.end_by_broken_pipe();
+  leave();
+  if (quiet) return broken_pipe_status;
+  os.write_stderr(output_failure_message(failure.reason));
+  return failed_output_status;
+}
+
+// Writes a report straight to standard output, before the console is
+// prepared, and ends with status.
+int report_and_end(platform::OsServices& os, std::string_view report, int status) {
+  try {
+    os.write_stdout(report);
+    os.flush_stdout();
+  } catch (const platform::OutputFailure& failure) {
+    return end_after_output_failure(os, failure, [&] { os.restore_break_checking(); });
+  }
   os.restore_break_checking();
-  return 0;
+  return status;
+}
+
+}  // namespace
+
+void run_start_up_steps(ProgramContext& context) {
+  context.console.set_redirection(!context.os.stdin_is_console(), !context.os.stdout_is_console());
+  context.os.save_and_disable_break_checking();
+}
+
+int run_program(ProgramContext& context, const std::function<void()>& body) {
+  try {
+    return run_and_end(context, body);
+  } catch (const platform::OutputFailure& failure) {
+    // The termination sequence of a normal end: the screen and the keyboard
+    // terminal as the program found them.
+    return end_after_output_failure(context.os, failure,
+                                    [&] { run_termination_sequence(context, 0); });
+  }
+}
+
+int report_start_up_failure(platform::OsServices& os, std::uint8_t number) {
+  return report_and_end(os, error_report(start_up_code(number), CodeLocation{}), 0);
 }
 
 int fatal_stop(platform::OsServices& os, std::uint8_t number) {
-  os.write_stdout(fatal_stop_report(number));
-  os.flush_stdout();
-  os.restore_break_checking();
-  return fatal_stop_status;
+  return report_and_end(os, fatal_stop_report(number), fatal_stop_status);
 }
 
 }  // namespace vortano

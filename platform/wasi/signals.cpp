@@ -6,4 +6,9 @@ namespace vortano::platform {
 
 void install_signal_handlers() {}
 
+// Nor any for a pipe whose reader went away: the caller ends.
+bool end_by_broken_pipe() {
+  return true;
+}
+
 }  // namespace vortano::platform

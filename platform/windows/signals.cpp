@@ -42,6 +42,13 @@ void on_abort(int signal_number) {
 
 }  // namespace
 
+// No signal for a pipe whose reader went away: the console is put back, and
+// the caller ends.
+bool end_by_broken_pipe() {
+  restore_console_state();
+  return true;
+}
+
 void install_signal_handlers() {
   SetConsoleCtrlHandler(on_console_event, TRUE);
   SetUnhandledExceptionFilter(on_crash);

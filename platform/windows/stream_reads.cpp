@@ -33,11 +33,10 @@ bool StreamKeyboard::readable_now() {
 // which a redirected input does not carry.
 bool StreamKeyboard::fill() {
   DWORD n = 0;
-  if (ReadFile(handle_of(fd_), buffer_.data(), static_cast<DWORD>(buffer_.size()), &n, nullptr) !=
-          0 &&
+  if (ReadFile(handle_of(fd_), buffer_.data() + end_, static_cast<DWORD>(buffer_.size() - end_), &n,
+               nullptr) != 0 &&
       n > 0) {
-    begin_ = 0;
-    end_ = n;
+    end_ += n;
     return true;
   }
   ended_ = true;

@@ -4,8 +4,9 @@ writes with the expected bytes.
 
 A case is a pair of files in the golden directory: NAME.in, the keys as a
 text file with LF line ends, and NAME.out, the exact bytes of standard
-output. Every case runs twice, as written and with CR LF line ends, and both
-runs must give the same bytes, nothing on standard error and exit status 0.
+output. Every case runs three times, as written, with CR LF line ends, and
+after a UTF-8 byte-order mark (as editors on Windows save text), and every
+run must give the same bytes, nothing on standard error and exit status 0.
 
 usage: golden_runs.py VORTANO GOLDEN_DIR [--update] [NAME ...]
 
@@ -25,6 +26,7 @@ import sys
 import tempfile
 
 RUN_SECONDS = 10
+BYTE_ORDER_MARK = b"\xef\xbb\xbf"
 
 
 def run(vortano, input_bytes):
@@ -77,7 +79,9 @@ def check_case(vortano, golden, name, update):
         return True
     expected = expected_path.read_bytes()
     ok = True
-    for variant, data in (("LF", keys), ("CR LF", keys.replace(b"\n", b"\r\n"))):
+    variants = (("LF", keys), ("CR LF", keys.replace(b"\n", b"\r\n")),
+                ("byte-order mark", BYTE_ORDER_MARK + keys))
+    for variant, data in variants:
         output, stderr, status = run(vortano, data)
         ok = compare(name, variant, expected, output, stderr, status) and ok
     return ok

@@ -4,6 +4,7 @@ streams do.
 
 usage: redirected_robustness.py VORTANO random-input PEAK_MEMORY
        redirected_robustness.py VORTANO closed-pipe GOLDEN_DIR
+       redirected_robustness.py VORTANO failed-write GOLDEN_DIR
        redirected_robustness.py VORTANO closed-streams GOLDEN_DIR
 
 random-input: a megabyte of random bytes (fixed seed) as standard input, in
@@ -12,10 +13,16 @@ random-input: a megabyte of random bytes (fixed seed) as standard input, in
   status 0 and stays small in memory, as the tool PEAK_MEMORY (built from
   peak_memory.cpp) measures it; PEAK_MEMORY "none" leaves memory unmeasured.
 closed-pipe: standard output is a pipe whose reader is gone, before the start
-  or after the first prompt, for the keys of three golden cases: a normal
-  end, an error report and a break.
-  The program must not die of SIGPIPE: the writes fail unseen and it ends
-  with exit status 0.
+  or after the first prompt, for the keys of three golden cases (a normal
+  end, an error report and a break), and after a few lines of an endless
+  input (`yes | vortano | head -3`). The program ends at once, as a filter
+  does: killed by SIGPIPE, nothing on standard error (on Windows, which has
+  no such signal, exit status 141). With SIGPIPE ignored by the parent the
+  write is a failure like any other (failed-write).
+failed-write: standard output on a full disk (/dev/full), the keys from a
+  file and from an endless pipe, and a file that may grow only so far: the
+  program ends with exit status 1 and one line on standard error, and the
+  file keeps what was written before the failure.
 closed-streams: every combination of standard input, output and error closed
   before the start (as cron jobs and daemons leave them), the others being
   the worked example's keys and files. A closed input is an empty one, a
@@ -28,6 +35,7 @@ import itertools
 import os
 import random
 import re
+import resource
 import shlex
 import signal
 import subprocess
@@ -92,26 +100,79 @@ def random_input(vortano, peak_memory):
                    f"{what}: output does not end with the end-of-input report: {output[-120:]!r}")
 
 
+# The Windows build (under wine) has no SIGPIPE: a quiet end of its own.
+WINDOWS = shlex.split(sys.argv[1])[-1].endswith(".exe") if len(sys.argv) > 1 else False
+VANISHED_READER_STATUS = 141 if WINDOWS else -signal.SIGPIPE
+FAILED_WRITE_LINE = re.compile(rb"vortano: cannot write to standard output: (.+)\n")
+
+
+def finish(process, what):
+    """The exit status and standard error of a process that must end by
+    itself within RUN_SECONDS; it is killed otherwise."""
+    try:
+        process.wait(timeout=RUN_SECONDS)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        expect(False, f"{what}: no end within {RUN_SECONDS} s")
+    errors = process.stderr.read()
+    process.stderr.close()
+    return process.returncode, errors
+
+
+def expect_failed_write(what, status, errors, reason):
+    """Exit status 1 and the one line on standard error, with the system's
+    reason (Windows words it in its own way)."""
+    expect(status == 1, f"{what}: {describe(status)}, expected exit status 1")
+    line = FAILED_WRITE_LINE.fullmatch(errors)
+    expect(line is not None and (WINDOWS or line.group(1) == reason),
+           f"{what}: standard error {errors!r}, expected the failure's line ({reason})")
+
+
+def endless_input():
+    return subprocess.Popen(["yes"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+
+
+def vanished_reader(vortano, broken_pipe_ignored=False):
+    """`yes | vortano | head -3`: the reader goes away after three lines of
+    an input that never ends. Returns the exit status and standard error."""
+    answers = endless_input()
+    process = subprocess.Popen(
+        shlex.split(vortano), stdin=answers.stdout, stdout=subprocess.PIPE,
+        stderr=subprocess.PIPE,
+        preexec_fn=(lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
+        if broken_pipe_ignored else None)
+    answers.stdout.close()
+    lines = [process.stdout.readline() for _ in range(3)]
+    expect(all(lines), f"endless input: only {lines!r} before the reader went away")
+    process.stdout.close()
+    status, errors = finish(process, "endless input, reader gone after three lines")
+    answers.wait(timeout=RUN_SECONDS)
+    return status, errors
+
+
 def closed_pipe(vortano, golden):
     for name in ("worked_example", "end_of_input_at_prompt", "break_key"):
         keys = open(os.path.join(golden, f"{name}.in"), "rb").read()
 
-        # The reader is gone before the program starts: every write fails.
+        # The reader is gone before the program starts: the first write fails.
         reader, writer = os.pipe()
         os.close(reader)
         with tempfile.TemporaryFile() as stdin:
             stdin.write(keys)
             stdin.seek(0)
-            status = subprocess.run(shlex.split(vortano), stdin=stdin, stdout=writer,
-                                    stderr=subprocess.DEVNULL, timeout=RUN_SECONDS).returncode
+            run = subprocess.run(shlex.split(vortano), stdin=stdin, stdout=writer,
+                                 stderr=subprocess.PIPE, timeout=RUN_SECONDS)
         os.close(writer)
-        expect(status == 0, f"{name}, reader closed before the start: {describe(status)}")
+        expect(run.returncode == VANISHED_READER_STATUS,
+               f"{name}, reader closed before the start: {describe(run.returncode)}")
+        expect(run.stderr == b"", f"{name}, reader closed before the start: {run.stderr!r}")
 
         # As `vortano < keys | head -c 10`, with the reader gone for certain
         # before the rest is written: the keys come only after the first
         # prompt has been read and the pipe closed.
         process = subprocess.Popen(shlex.split(vortano), stdin=subprocess.PIPE,
-                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         first = process.stdout.read(10)
         process.stdout.close()
         try:
@@ -119,14 +180,66 @@ def closed_pipe(vortano, golden):
             process.stdin.close()
         except BrokenPipeError:
             pass
-        try:
-            status = process.wait(timeout=RUN_SECONDS)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            status = process.wait()
-            expect(False, f"{name}, reader closed after 10 bytes: no end within {RUN_SECONDS} s")
+        status, errors = finish(process, f"{name}, reader closed after 10 bytes")
         expect(len(first) == 10, f"{name}: only {first!r} before the first prompt")
-        expect(status == 0, f"{name}, reader closed after 10 bytes: {describe(status)}")
+        expect(status == VANISHED_READER_STATUS,
+               f"{name}, reader closed after 10 bytes: {describe(status)}")
+        expect(errors == b"", f"{name}, reader closed after 10 bytes: {errors!r}")
+
+    status, errors = vanished_reader(vortano)
+    expect(status == VANISHED_READER_STATUS, f"endless input: {describe(status)}")
+    expect(errors == b"", f"endless input: {errors!r} on stderr")
+    if not WINDOWS:
+        status, errors = vanished_reader(vortano, broken_pipe_ignored=True)
+        expect_failed_write("endless input, SIGPIPE ignored by the parent", status, errors,
+                            b"Broken pipe")
+
+
+def failed_write(vortano, golden):
+    keys = open(os.path.join(golden, "worked_example.in"), "rb").read()
+    session = open(os.path.join(golden, "worked_example.out"), "rb").read()
+    if not os.path.exists("/dev/full"):
+        print("no /dev/full: the full disk is left out")
+    else:
+        with tempfile.TemporaryFile() as stdin, open("/dev/full", "wb") as full:
+            stdin.write(keys)
+            stdin.seek(0)
+            run = subprocess.run(shlex.split(vortano), stdin=stdin, stdout=full,
+                                 stderr=subprocess.PIPE, timeout=RUN_SECONDS)
+        expect_failed_write("answers from a file, output on a full disk", run.returncode,
+                            run.stderr, b"No space left on device")
+
+        answers = endless_input()
+        with open("/dev/full", "wb") as full:
+            process = subprocess.Popen(shlex.split(vortano), stdin=answers.stdout, stdout=full,
+                                       stderr=subprocess.PIPE)
+        answers.stdout.close()
+        status, errors = finish(process, "endless input, output on a full disk")
+        answers.wait(timeout=RUN_SECONDS)
+        expect_failed_write("endless input, output on a full disk", status, errors,
+                            b"No space left on device")
+
+    # A file that may grow only so far (as a quota allows), the signal of
+    # that limit ignored: the write past it fails, and the file keeps what
+    # came before it. Wine's own files would meet the limit too.
+    if WINDOWS:
+        return
+    limit = len(session) // 2
+
+    def limited():
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+
+    with tempfile.TemporaryFile() as stdin, tempfile.TemporaryFile() as stdout:
+        stdin.write(keys)
+        stdin.seek(0)
+        run = subprocess.run(shlex.split(vortano), stdin=stdin, stdout=stdout,
+                             stderr=subprocess.PIPE, preexec_fn=limited, timeout=RUN_SECONDS)
+        stdout.seek(0)
+        kept = stdout.read()
+    expect_failed_write("a file limited in size", run.returncode, run.stderr, b"File too large")
+    expect(kept == session[:limit],
+           f"a file limited in size: {len(kept)} bytes kept, expected the session's first {limit}")
 
 
 def closed_streams(vortano, golden):
@@ -164,7 +277,7 @@ def closed_streams(vortano, golden):
 
 def main():
     checks = {"random-input": random_input, "closed-pipe": closed_pipe,
-              "closed-streams": closed_streams}
+              "failed-write": failed_write, "closed-streams": closed_streams}
     if len(sys.argv) == 4 and sys.argv[2] in checks:
         checks[sys.argv[2]](sys.argv[1], sys.argv[3])
     else:

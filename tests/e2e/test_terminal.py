@@ -11,6 +11,7 @@ import os
 import re
 import shlex
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -235,10 +236,10 @@ class CommandLine(TerminalTestCase):
     def test_an_answer_that_cannot_be_written_ends_with_status_1(self):
         if not os.path.exists("/dev/full"):
             self.skipTest("no /dev/full")
-        outputs = {"a full disk": lambda: open("/dev/full", "wb"),
-                   "a closed output": lambda: None}
+        outputs = {"a full disk": (lambda: open("/dev/full", "wb"), b"No space left on device"),
+                   "a closed output": (lambda: None, b"Bad file descriptor")}
         for argument in ("--help", "--version"):
-            for output, opened in outputs.items():
+            for output, (opened, reason) in outputs.items():
                 with self.subTest(argument=argument, output=output):
                     stdout = opened()
                     closing = (lambda: os.close(1)) if stdout is None else None
@@ -248,7 +249,50 @@ class CommandLine(TerminalTestCase):
                     if stdout is not None:
                         stdout.close()
                     self.assertEqual(run.returncode, 1)
-                    self.assertNotEqual(run.stderr, b"", "no word of the failure")
+                    self.assertEqual(run.stderr,
+                                     b"vortano: cannot write to standard output: " + reason + b"\n")
+
+
+class BrokenOutput(TerminalTestCase):
+    """Keys from the terminal, standard output elsewhere, and that output
+    failing: the program ends at once, and leaves the terminal it had made
+    raw, with the block cursor of insert mode on, as it found it."""
+
+    def setUp(self):
+        self.files = tempfile.mkdtemp(prefix="vortano-broken-output-")
+        self.addCleanup(shutil.rmtree, self.files, ignore_errors=True)
+
+    def start_raw(self, command):
+        """Starts the shell command, waits for the terminal to be raw and
+        types an entry in insert mode, without its Enter."""
+        t = self.start(command=["sh", "-c", command])
+        t.wait_for(lambda rows: "-icanon" in t.settings_now().split(), what="raw mode")
+        t.type("3")
+        t.press("Insert")
+        t.wait_cursor_style(CURSOR_BLINKING_BLOCK)
+        return t
+
+    def test_a_reader_that_goes_away_ends_it_by_sigpipe(self):
+        status = os.path.join(self.files, "status")
+        # The first prompt fills what head takes; the next write finds no
+        # reader.
+        t = self.start_raw(f"{{ {shlex.quote(BINARY)}; echo $? > {status}; }} | head -c 10 > "
+                           f"/dev/null")
+        t.press("Enter")
+        self.assert_ended(t, status=0)
+        with open(status) as f:
+            self.assertEqual(int(f.read()), 128 + signal.SIGPIPE)
+
+    def test_a_full_disk_ends_it_with_status_1_and_its_reason(self):
+        if not os.path.exists("/dev/full"):
+            self.skipTest("no /dev/full")
+        errors = os.path.join(self.files, "errors")
+        # The first prompt is already lost: the program ends before any key.
+        t = self.start(command=["sh", "-c", f"exec {shlex.quote(BINARY)} > /dev/full 2> {errors}"])
+        self.assert_ended(t, status=1)
+        with open(errors, "rb") as f:
+            self.assertEqual(f.read(),
+                             b"vortano: cannot write to standard output: No space left on device\n")
 
 
 class MakeRun(TerminalTestCase):

@@ -34,13 +34,18 @@ what both show:
   it, so that the settings and the prompt's colours after the end are
   those it leaves.
 
+Standard output a pipe whose reader goes away, the keys from the console,
+ends the program quietly with status 141 (Windows has no SIGPIPE).
+
 The program is named by VORTANO_EXE, wine's prefix by WINEPREFIX. Run from
 the source tree: python3 -m tests.e2e.test_wine_console. Exit status 77
 when tmux or wine is missing."""
 
 import os
+import shlex
 import shutil
 import sys
+import tempfile
 import time
 import unittest
 
@@ -136,6 +141,30 @@ class Ends(screen_tests.Ends, WineConsoleTestCase):
 class SmallConsole(SmallPane, WineConsoleTestCase):
     FILLED = False
     RESIZES = False
+
+
+class BrokenOutput(WineConsoleTestCase):
+    """Keys from the console, standard output a pipe whose reader goes
+    away: with no SIGPIPE on Windows, the program ends quietly with status
+    141, and the console's terminal is left as it was found."""
+
+    def test_a_reader_that_goes_away_ends_it_quietly(self):
+        files = tempfile.mkdtemp(prefix="vortano-broken-output-")
+        self.addCleanup(shutil.rmtree, files, ignore_errors=True)
+        status = os.path.join(files, "status")
+        # The first prompt fills what head takes; the next write finds no
+        # reader.
+        pipeline = (f'{{ sh -c {shlex.quote(WINE_THEN_ITS_CONSOLE)} wine "$@"; '
+                    f'echo $? > {status}; }} | head -c 10 > /dev/null')
+        t = self.start(command=["sh", "-c", pipeline, "sh", EXE])
+        t.wait_for(lambda rows: "-icanon" in t.settings_now().split(), what="raw mode")
+        deadline = time.monotonic() + 20
+        while not os.path.exists(status) and time.monotonic() < deadline:
+            self.enter(t, "3")
+            time.sleep(0.5)
+        self.assert_ended(t, status=0)
+        with open(status) as f:
+            self.assertEqual(int(f.read()), 141)
 
 
 def main():

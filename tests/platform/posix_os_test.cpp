@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/output_failure.h"
 #include "platform/terminal_keyboard.h"
 #include "tests/platform/next_key.h"
 
@@ -50,17 +51,45 @@ struct Pty {
   int slave = -1;
 };
 
-// The program ignores SIGPIPE (signals.h); a write that fails is dropped.
-TEST(PosixOs, WritesToAClosedPipeAreIgnored) {
+// A failed write is told once, with the system's reason; what reached the
+// output before stays, and nothing is written after it. The program holds
+// SIGPIPE off (signals.h), so that a reader that went away fails the write.
+TEST(PosixOs, AFailedWriteIsToldOnceAndNothingIsWrittenAfterIt) {
   ::signal(SIGPIPE, SIG_IGN);
   Pipe pipe;
-  pipe.close_reader();
   PosixOs os(pipe.writer(), pipe.writer());
-  os.write_stdout("Divisione per zero\r\n");
+  os.write_stdout("Lunghezza");
   os.flush_stdout();
-  os.write_stdout("ancora");
-  os.restore_break_checking();
-  SUCCEED();
+  char arrived[16] = {};
+  ASSERT_EQ(::read(pipe.reader(), arrived, sizeof arrived), 9);
+  EXPECT_STREQ(arrived, "Lunghezza");
+  pipe.close_reader();
+  os.write_stdout("Diametro");
+  try {
+    os.flush_stdout();
+    ADD_FAILURE() << "a write to a pipe without a reader succeeded";
+  } catch (const OutputFailure& failure) {
+    EXPECT_TRUE(failure.reader_gone);
+    EXPECT_EQ(failure.reason, "Broken pipe");
+  }
+  os.write_stdout("Frequenza");
+  EXPECT_NO_THROW(os.flush_stdout());
+  EXPECT_NO_THROW(os.restore_break_checking());
+}
+
+TEST(PosixOs, AFullDiskIsAFailureOfItsOwn) {
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (full < 0) GTEST_SKIP() << "no /dev/full";
+  PosixOs os(full, full);
+  os.write_stdout("Lunghezza");
+  try {
+    os.flush_stdout();
+    ADD_FAILURE() << "a write to a full disk succeeded";
+  } catch (const OutputFailure& failure) {
+    EXPECT_FALSE(failure.reader_gone);
+    EXPECT_EQ(failure.reason, "No space left on device");
+  }
+  ::close(full);
 }
 
 TEST(PosixOs, OutputIsHeldUntilFlushedThenDeliveredWhole) {

@@ -43,6 +43,29 @@ TEST_F(StreamKeyboardTest, LineEndsAndBytesTakenAsTyped) {
       {"\x1b[A\x7f\x08\x03", "\x1b[A\x7f\x08\x03"},
       {"\xe0\xff", "\xe0\xff"},
       {"", ""},
+      // A byte-order mark is skipped at the very start, and only there.
+      {"\xef\xbb\xbf"
+       "3\n",
+       "3\r"},
+      {"\xef\xbb\xbf", ""},
+      {"\xef\xbb\xbf\xef\xbb\xbf"
+       "3",
+       "\xef\xbb\xbf"
+       "3"},
+      {"3\n\xef\xbb\xbf"
+       "22\n",
+       "3\r\xef\xbb\xbf"
+       "22\r"},
+      {std::string("\0\xef\xbb\xbf", 4), "\xef\xbb\xbf"},
+      {"\xef\xbb", "\xef\xbb"},
+      {"\xef\xbb"
+       "3",
+       "\xef\xbb"
+       "3"},
+      {"\xef"
+       "3\xbb\xbf",
+       "\xef"
+       "3\xbb\xbf"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.input));
@@ -72,6 +95,29 @@ TEST_F(StreamKeyboardTest, CarriageReturnAndLineFeedInSeparateReads) {
   EXPECT_EQ(next_key(keyboard), Key::of_character('b'));
   close_writer();
   EXPECT_EQ(next_key(keyboard), std::nullopt);
+}
+
+// A writer that sends the mark a byte at a time: no key is waiting until
+// the start is told apart, and then none of the mark's bytes is one.
+TEST_F(StreamKeyboardTest, AByteOrderMarkInPiecesIsSkippedAllTheSame) {
+  for (const std::string_view after : {"3", "x"}) {
+    SCOPED_TRACE(after);
+    int fds[2];
+    ASSERT_EQ(open_pipe(fds), 0);
+    StreamKeyboard keyboard(fds[0]);
+    for (const char* piece : {"\xef", "\xbb"}) {
+      ASSERT_EQ(write(fds[1], piece, 1), 1);
+      EXPECT_FALSE(keyboard.key_waiting());
+    }
+    const std::string rest = after == "3" ? "\xbf"
+                                            "3"
+                                          : "x";
+    ASSERT_EQ(write(fds[1], rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+    EXPECT_TRUE(keyboard.key_waiting());
+    close(fds[1]);
+    EXPECT_EQ(characters_until_end(keyboard), after == "3" ? "3" : "\xef\xbbx");
+    close(fds[0]);
+  }
 }
 
 TEST_F(StreamKeyboardTest, FileLargerThanTheBufferWithCrLfAcrossItsEdge) {

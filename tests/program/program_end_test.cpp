@@ -10,6 +10,7 @@
 #include "platform/memory_display.h"
 #include "platform/memory_keyboard.h"
 #include "platform/memory_os.h"
+#include "platform/output_failure.h"
 #include "runtime/code_location.h"
 #include "runtime/float_environment.h"
 #include "runtime/run_error.h"
@@ -306,6 +307,70 @@ TEST(ProgramEnd, EveryEndFlushesAndRestoresBreakChecking) {
       run(end);
       EXPECT_TRUE(run.os.break_checking());
       EXPECT_GT(run.os.flushes(), 0);
+    }
+  }
+}
+
+// A write to standard output that fails ends the run at once, wherever it
+// was; a reader that went away ends it quietly where no SIGPIPE ends it
+// (the in-memory host is one such), and as any other failure where the
+// parent had SIGPIPE ignored.
+struct OutputFailureCase {
+  platform::OutputFailure failure;
+  bool broken_pipe_signal_ignored;
+  int status;
+  std::string_view stderr_bytes;
+};
+const OutputFailureCase output_failure_cases[] = {
+    {{false, "No space left on device"},
+     false,
+     1,
+     "vortano: cannot write to standard output: No space left on device\n"},
+    {{true, "Broken pipe"}, false, 141, ""},
+    {{true, "Broken pipe"}, true, 1, "vortano: cannot write to standard output: Broken pipe\n"},
+};
+
+TEST(ProgramEnd, AFailedWriteEndsTheRunThereAndLeavesTheConsole) {
+  for (const OutputFailureCase& c : output_failure_cases) {
+    for (bool at_report : {false, true}) {
+      SCOPED_TRACE(testing::Message()
+                   << c.failure.reason << c.broken_pipe_signal_ignored << at_report);
+      ProgramRun run(true, false);
+      if (c.broken_pipe_signal_ignored) run.os.ignore_broken_pipe_signal();
+      bool went_on = false;
+      const int status = run([&] {
+        run.print_lines({"Lunghezza"});
+        run.console.update_display();
+        run.os.fail_next_flush(c.failure);
+        if (at_report) fail_at(0x10, 0, 11);
+        run.print_lines({"Diametro"});
+        run.console.update_display();
+        went_on = true;
+      });
+      EXPECT_EQ(status, c.status);
+      EXPECT_FALSE(went_on);
+      EXPECT_EQ(run.os.stderr_bytes(), c.stderr_bytes);
+      EXPECT_EQ(run.os.broken_pipe_ends(), c.failure.reader_gone ? 1 : 0);
+      // What was written before stays.
+      EXPECT_EQ(run.os.stdout_bytes().substr(0, 11), "Lunghezza\r\n");
+      EXPECT_TRUE(run.display.cursor_restored());
+      EXPECT_TRUE(run.os.break_checking());
+      EXPECT_EQ(run.keyboard.waits, 0);
+    }
+  }
+}
+
+TEST(ProgramEnd, AFailedWriteOfAStartUpFailureOrAFatalStop) {
+  for (const OutputFailureCase& c : output_failure_cases) {
+    for (bool stop : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.failure.reason << c.broken_pipe_signal_ignored << stop);
+      MemoryOs os(true, false);
+      if (c.broken_pipe_signal_ignored) os.ignore_broken_pipe_signal();
+      os.save_and_disable_break_checking();
+      os.fail_next_flush(c.failure);
+      EXPECT_EQ(stop ? fatal_stop(os, 2) : report_start_up_failure(os, 2), c.status);
+      EXPECT_EQ(os.stderr_bytes(), c.stderr_bytes);
+      EXPECT_TRUE(os.break_checking());
     }
   }
 }
