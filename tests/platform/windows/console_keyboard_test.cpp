@@ -41,11 +41,11 @@ class ConsoleInput : public testing::Test {
     ASSERT_EQ(written, records.size());
   }
 
-  // Every key the keyboard has without waiting for more: a key it lacks
-  // would end the wait only with the next keystroke.
+  // Every key the keyboard has without waiting for more (a key it lacks
+  // would end the wait only with the next keystroke), up to a few dozen.
   static std::vector<Key> keys_waiting(ConsoleKeyboard& keyboard) {
     std::vector<Key> keys;
-    while (keyboard.key_waiting()) {
+    while (keys.size() < 32 && keyboard.key_waiting()) {
       const KeyWait wait = keyboard.wait_key();
       if (wait.end == KeyWait::End::key) keys.push_back(wait.key);
       if (wait.end == KeyWait::End::input_ended) break;
