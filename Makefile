@@ -135,13 +135,14 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 sanitize: deps
 	@$(STEP) sanitize -- $(CONFIGURE) -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVORTANO_SANITIZE=ON
 	@$(STEP) sanitize -- cmake --build build-sanitize -j $(JOBS) --target unit_tests
-	@$(SANITIZER_ENV) $(SUITE_CTEST) sanitize -- --test-dir build-sanitize --output-on-failure -j $(JOBS)
+	@$(SANITIZER_ENV) $(SUITE_CTEST) sanitize -- --test-dir build-sanitize --output-on-failure \
+	  -j $(JOBS)
 ifneq ($(HOST_HAS_X87),)
 	@$(STEP) sanitize-soft -- $(CONFIGURE) -B build-sanitize-soft -DCMAKE_BUILD_TYPE=Debug \
 	  -DVORTANO_SANITIZE=ON -DVORTANO_ARITHMETIC=soft
 	@$(STEP) sanitize-soft -- cmake --build build-sanitize-soft -j $(JOBS) --target unit_tests
-	@$(SANITIZER_ENV) $(SUITE_CTEST) sanitize-soft -- --test-dir build-sanitize-soft --output-on-failure \
-	  -j $(JOBS)
+	@$(SANITIZER_ENV) $(SUITE_CTEST) sanitize-soft -- --test-dir build-sanitize-soft \
+	  --output-on-failure -j $(JOBS)
 endif
 
 FUZZ_SECONDS ?= 10
