@@ -80,52 +80,77 @@ program: $(if $(TESTS_IN_BUILD),tests-built,$(BUILD)/CMakeCache.txt)
 run: program
 	@$(BUILD)/vortano
 
+# The test suites' steps run through tools/run-suites: each suite's output
+# goes to $(TEST_LOGS)/SUITE.log, one line shows each step, and a failed
+# build shows its errors. `make test`, `make test-cross` and `make
+# test-windows` go on past a failed suite and end with a summary of them
+# all, the failures with their output, and the whole output in one file
+# (their *_LOG); it fails when anything failed.
+TEST_LOGS = $(abspath $(BUILD))/test-logs
+export VORTANO_TEST_LOGS := $(TEST_LOGS)
+export VORTANO_TEST_RUN := $(shell date +%s%N)
+ifneq ($(filter test test-cross test-windows,$(MAKECMDGOALS)),)
+export VORTANO_DEFER_FAILURES := 1
+endif
+STEP = tools/run-suites step
+SUITE_CTEST = tools/run-suites ctest
+TEST_LOG = $(BUILD)/test-log.txt
+TEST_CROSS_LOG = $(BUILD)/test-cross-log.txt
+TEST_WINDOWS_LOG = $(BUILD)/test-windows-log.txt
+# A failed build of the x87 reference, in the summaries of the goals that
+# only compare with it.
+REFERENCE_SUITE = '?unit=x87 reference build'
+
 # The unit and end-to-end tests of the Release build, the software
 # arithmetic against the x87 unit (x86-64), the unit tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and short fuzz runs built
 # with clang.
 test: unit $(if $(HOST_HAS_X87),soft) sanitize fuzz
+	@tools/run-suites summary $(TEST_LOG) 'unit=unit$(if $(HOST_HAS_X87), x87)' \
+	  $(if $(HOST_HAS_X87),soft 'sanitize=sanitize x87' 'sanitize-soft=sanitize soft',sanitize) \
+	  'fuzz=fuzz targets'
 
 unit: tests-built
-	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(SUITE_CTEST) unit -- --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The build the others' arithmetic and sessions are compared with: this
 # machine's own, with its tests' programs. It configures $(BUILD) with the
 # tests; tests-built builds the rest of them.
 reference: deps
-	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target vortano float_probe
+	@$(STEP) unit -- $(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
+	@$(STEP) unit -- cmake --build $(BUILD) -j $(JOBS) --target vortano float_probe
 
 tests-built: reference
-	@cmake --build $(BUILD) -j $(JOBS)
+	@$(STEP) unit -- cmake --build $(BUILD) -j $(JOBS)
 
 # The software arithmetic on x86-64: every test, and its steps and sessions
 # compared with those of the x87 build.
 soft: reference
-	@$(CONFIGURE) -B build-soft -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
-	  -DVORTANO_ARITHMETIC=soft -DVORTANO_REFERENCE_BUILD=$(abspath $(BUILD)) >/dev/null
-	@cmake --build build-soft -j $(JOBS)
-	@ctest --test-dir build-soft --output-on-failure -j $(JOBS)
+	@$(STEP) soft -- $(CONFIGURE) -B build-soft -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
+	  -DVORTANO_ARITHMETIC=soft -DVORTANO_REFERENCE_BUILD=$(abspath $(BUILD))
+	@$(STEP) soft -- cmake --build build-soft -j $(JOBS)
+	@$(SUITE_CTEST) soft -- --test-dir build-soft --output-on-failure -j $(JOBS)
 
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 sanitize: deps
-	@$(CONFIGURE) -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVORTANO_SANITIZE=ON >/dev/null
-	@cmake --build build-sanitize -j $(JOBS) --target unit_tests
-	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+	@$(STEP) sanitize -- $(CONFIGURE) -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVORTANO_SANITIZE=ON
+	@$(STEP) sanitize -- cmake --build build-sanitize -j $(JOBS) --target unit_tests
+	@$(SANITIZER_ENV) $(SUITE_CTEST) sanitize -- --test-dir build-sanitize --output-on-failure \
+	  -j $(JOBS)
 ifneq ($(HOST_HAS_X87),)
-	@$(CONFIGURE) -B build-sanitize-soft -DCMAKE_BUILD_TYPE=Debug -DVORTANO_SANITIZE=ON \
-	  -DVORTANO_ARITHMETIC=soft >/dev/null
-	@cmake --build build-sanitize-soft -j $(JOBS) --target unit_tests
-	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --test-dir build-sanitize-soft --output-on-failure -j $(JOBS)
+	@$(STEP) sanitize-soft -- $(CONFIGURE) -B build-sanitize-soft -DCMAKE_BUILD_TYPE=Debug \
+	  -DVORTANO_SANITIZE=ON -DVORTANO_ARITHMETIC=soft
+	@$(STEP) sanitize-soft -- cmake --build build-sanitize-soft -j $(JOBS) --target unit_tests
+	@$(SANITIZER_ENV) $(SUITE_CTEST) sanitize-soft -- --test-dir build-sanitize-soft \
+	  --output-on-failure -j $(JOBS)
 endif
 
 FUZZ_SECONDS ?= 10
 fuzz: deps
-	@$(CONFIGURE) -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORTANO_FUZZ=ON -DBUILD_TESTING=OFF \
-	  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-	@cmake --build build-fuzz -j $(JOBS)
-	@tools/run-fuzzers build-fuzz $(FUZZ_SECONDS)
+	@$(STEP) fuzz -- $(CONFIGURE) -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORTANO_FUZZ=ON \
+	  -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER=clang++
+	@$(STEP) fuzz -- cmake --build build-fuzz -j $(JOBS)
+	@tools/run-suites tap fuzz -- tools/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
 # On x86-64 with the software arithmetic's batch figure beside the x87 unit's.
 bench: deps
@@ -148,14 +173,15 @@ toolchain_aarch64 := aarch64-linux-gnu
 toolchain_armhf := arm-linux-gnueabihf
 
 test-cross: $(addprefix cross-,$(CROSS_TARGETS))
+	@tools/run-suites summary $(TEST_CROSS_LOG) $(REFERENCE_SUITE) \
+	  $(foreach target,$(CROSS_TARGETS),cross-$(target)=$(target))
 
 .PHONY: $(addprefix cross-,$(CROSS_TARGETS))
 $(addprefix cross-,$(CROSS_TARGETS)): cross-%: reference
-	@$(CONFIGURE) -B build-$* -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$(toolchain_$*).cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DVORTANO_REFERENCE_BUILD=$(abspath $(BUILD)) \
-	  >/dev/null
-	@cmake --build build-$* -j $(JOBS)
-	@ctest --test-dir build-$* --output-on-failure -j $(JOBS)
+	@$(STEP) cross-$* -- $(CONFIGURE) -B build-$* -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$(toolchain_$*).cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DVORTANO_REFERENCE_BUILD=$(abspath $(BUILD))
+	@$(STEP) cross-$* -- cmake --build build-$* -j $(JOBS)
+	@$(SUITE_CTEST) cross-$* -- --test-dir build-$* --output-on-failure -j $(JOBS)
 
 # The program, its man page, the README with its pictures and the licence
 # under $(DESTDIR)$(PREFIX). `make uninstall`, with the same DESTDIR, removes
@@ -296,21 +322,25 @@ windows: $(BUILD_WINDOWS)/CMakeCache.txt
 # captured output open until they end. Nothing else starts wine before
 # them, since the first starts on a prefix must not run side by side.
 test-windows: reference
-	@tools/build-windows-deps $(BUILD_WINDOWS)/deps
+	@$(STEP) windows -- tools/build-windows-deps $(BUILD_WINDOWS)/deps
 	@mkdir -p $(WINE_PREFIX)
 	@$(WINE_ENV) wineserver -k 2>/dev/null; $(WINE_ENV) wineserver -w
 	@$(WINE_ENV) wineserver -p600 </dev/null >/dev/null 2>&1
 	@$(WINE_ENV) wineboot </dev/null >/dev/null 2>&1
-	@$(WINDOWS_CONFIGURE) -B $(BUILD_WINDOWS) -DBUILD_TESTING=ON -DVORTANO_WINDOWS_DEPS=$(abspath $(BUILD_WINDOWS))/deps \
-	  -DVORTANO_REFERENCE_BUILD=$(abspath $(BUILD)) >/dev/null
-	@$(WINE_ENV) cmake --build $(BUILD_WINDOWS) -j $(JOBS)
-	@$(WINE_ENV) ctest --test-dir $(BUILD_WINDOWS) --output-on-failure -j $(JOBS) $(WINE_RETRY)
-	@$(WINDOWS_CONFIGURE) -B $(BUILD_WINDOWS)-soft -DBUILD_TESTING=ON -DVORTANO_ARITHMETIC=soft \
-	  -DVORTANO_WINDOWS_DEPS=$(abspath $(BUILD_WINDOWS))/deps -DVORTANO_REFERENCE_BUILD=$(abspath $(BUILD)) \
-	  >/dev/null
-	@$(WINE_ENV) cmake --build $(BUILD_WINDOWS)-soft -j $(JOBS)
-	@$(WINE_ENV) ctest --test-dir $(BUILD_WINDOWS)-soft --output-on-failure -j $(JOBS) $(WINE_RETRY)
+	@$(STEP) windows -- $(WINDOWS_CONFIGURE) -B $(BUILD_WINDOWS) -DBUILD_TESTING=ON \
+	  -DVORTANO_WINDOWS_DEPS=$(abspath $(BUILD_WINDOWS))/deps -DVORTANO_REFERENCE_BUILD=$(abspath $(BUILD))
+	@$(WINE_ENV) $(STEP) windows -- cmake --build $(BUILD_WINDOWS) -j $(JOBS)
+	@$(WINE_ENV) $(SUITE_CTEST) windows -- --test-dir $(BUILD_WINDOWS) --output-on-failure -j $(JOBS) \
+	  $(WINE_RETRY)
+	@$(STEP) windows-soft -- $(WINDOWS_CONFIGURE) -B $(BUILD_WINDOWS)-soft -DBUILD_TESTING=ON \
+	  -DVORTANO_ARITHMETIC=soft -DVORTANO_WINDOWS_DEPS=$(abspath $(BUILD_WINDOWS))/deps \
+	  -DVORTANO_REFERENCE_BUILD=$(abspath $(BUILD))
+	@$(WINE_ENV) $(STEP) windows-soft -- cmake --build $(BUILD_WINDOWS)-soft -j $(JOBS)
+	@$(WINE_ENV) $(SUITE_CTEST) windows-soft -- --test-dir $(BUILD_WINDOWS)-soft --output-on-failure \
+	  -j $(JOBS) $(WINE_RETRY)
 	@$(WINE_ENV) wineserver -k 2>/dev/null || true
+	@tools/run-suites summary $(TEST_WINDOWS_LOG) $(REFERENCE_SUITE) 'windows=windows x87' \
+	  'windows-soft=windows soft'
 
 # The Windows download, $(BUILD_WINDOWS)/vortano-VERSION-windows-x86_64.zip:
 # vortano.exe, a short README and the licence, the same from build to build.

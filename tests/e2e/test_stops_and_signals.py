@@ -1,8 +1,8 @@
 """Job control and signals with the real program in a real terminal: a stop
 from outside under an interactive shell, a continue in the background and
-back, every signal that ends the process, keys typed while it starts, and an
-input that never blocks. After each, the terminal must be as the program
-found it.
+back, every signal that ends the process, keys typed while it starts, an
+input that never blocks, and a TERM whose terminfo entry is missing or
+damaged. After each, the terminal must be as the program found it.
 
 The program is named by VORTANO_BINARY. Run from the source tree:
 python3 -m tests.e2e.test_stops_and_signals. Exit status 77 when tmux is
@@ -12,11 +12,13 @@ import os
 import shlex
 import shutil
 import signal
+import struct
+import tempfile
 import time
 
 from tests.e2e.driver import CURSOR_BLINKING_BLOCK, CURSOR_DEFAULT
 from tests.e2e.screens import (BREAK_MARK, DEFAULT, DIAMETER_LABEL, FIGURE_LABELS, FIRST_FIGURES,
-                               FREQUENCY_LABEL, LENGTH_LABEL, LENGTH_PROMPT, QUESTION,
+                               FREQUENCY_LABEL, LENGTH_LABEL, LENGTH_PROMPT, PROMPT_MARK, QUESTION,
                                RETURN_PROMPT,
                                WORKED_ENTRIES, entry_screen)
 from tests.e2e.test_terminal import BINARY, SHELL_PROMPT, TerminalTestCase, main
@@ -266,6 +268,43 @@ class StartUp(TerminalTestCase):
         self.assert_screen(cells, entry_screen(), "entry screen over /dev/zero")
         os.kill(t.pid(), signal.SIGTERM)
         self.assert_ended(t, status=128 + signal.SIGTERM)
+
+    def test_a_missing_or_damaged_terminfo_entry_says_so_in_one_line(self):
+        """The line on standard error, whole, and the built-in key
+        sequences at work after it."""
+        database = tempfile.mkdtemp(prefix="vortano-terminfo-")
+        self.addCleanup(shutil.rmtree, database, ignore_errors=True)
+        os.mkdir(os.path.join(database, "x"))
+        with open(os.path.join(database, "x", "xterm"), "wb") as f:
+            f.write(ONE_KEY_ENTRY_RUNNING_PAST_ITS_TABLE)
+        tail = "; the built-in key sequences are used\n"
+        cases = {"xterm": "vortano: the terminfo entry of TERM=xterm is damaged" + tail,
+                 "vortano-no-such-terminal": "vortano: the terminfo entry of "
+                 "TERM=vortano-no-such-terminal cannot be loaded" + tail}
+        for term, line in cases.items():
+            with self.subTest(term):
+                errors = os.path.join(database, "errors")
+                t = self.start(command=["sh", "-c", 'exec "$0" 2>"$1"', BINARY, errors],
+                               env={"TERM": term, "TERMINFO": database})
+                t.wait_row(6, LENGTH_PROMPT)
+                # Overwriting, at the cursor that Left and Ctrl+Left moved.
+                t.type("345")
+                t.send("Left", "Left")
+                t.type("9")
+                t.press("Ctrl+Left")
+                t.type("1")
+                t.wait_row(6, LENGTH_LABEL + PROMPT_MARK + "195")
+                os.kill(t.pid(), signal.SIGTERM)
+                self.assert_ended(t, status=128 + signal.SIGTERM)
+                with open(errors) as f:
+                    self.assertEqual(f.read(), line)
+
+
+# An entry of one key (Up), as the terminfo compiler writes it, whose string
+# starts at the very end of its string table: the library complains of it.
+ONE_KEY_ENTRY_RUNNING_PAST_ITS_TABLE = (
+    struct.pack("<6h", 0o432, 14, 0, 0, 88, 4) + b"xterm|one key\0" + b"\xff\xff" * 87 +
+    struct.pack("<H", 4) + b"\x1bOA\0")
 
 
 if __name__ == "__main__":

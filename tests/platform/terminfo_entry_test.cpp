@@ -1,9 +1,11 @@
 #include "platform/terminfo_entry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,13 +50,11 @@ struct Loaded {
   std::string errors;
 };
 
-// Loads "xterm" from a database that holds only the given entry, standard
-// error caught.
-class TerminfoDatabase : public testing::Test {
+// Loads "xterm" from a database of its own that holds only the given entry
+// (TERMINFO), standard error caught.
+class TerminfoDirectory : public testing::Test {
  protected:
   void SetUp() override {
-    healthy_ = system_xterm_entry();
-    if (healthy_.empty()) GTEST_SKIP() << "no xterm entry on this system";
     char pattern[] = "/tmp/vortano-terminfo-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = pattern;
@@ -65,17 +65,50 @@ class TerminfoDatabase : public testing::Test {
     if (!root_.empty()) fs::remove_all(root_);
   }
 
-  Loaded load(const std::string& entry) {
-    std::ofstream(root_ / "x" / "xterm", std::ios::binary | std::ios::trunc) << entry;
+  fs::path entry_file(const std::string& term = "xterm") const {
+    fs::create_directories(root_ / term.substr(0, 1));
+    return root_ / term.substr(0, 1) / term;
+  }
+
+  Loaded load(const std::string& entry, const char* term = "xterm") {
+    std::ofstream(entry_file(term), std::ios::binary | std::ios::trunc) << entry;
+    return load_as_it_is(term);
+  }
+
+  Loaded load_as_it_is(const char* term = "xterm") {
     setenv("TERMINFO", root_.c_str(), 1);
     Loaded loaded;
-    loaded.errors = standard_error_of([&] { loaded.entry = load_terminfo_entry("xterm"); });
+    loaded.errors = standard_error_of([&] { loaded.entry = load_terminfo_entry(term); });
     return loaded;
   }
 
-  std::string healthy_;
   fs::path root_;
 };
+
+// The same, with damaged copies of the system's own xterm entry.
+class TerminfoDatabase : public TerminfoDirectory {
+ protected:
+  void SetUp() override {
+    healthy_ = system_xterm_entry();
+    if (healthy_.empty()) GTEST_SKIP() << "no xterm entry on this system";
+    TerminfoDirectory::SetUp();
+  }
+
+  std::string healthy_;
+};
+
+// The lines, whole, for the type xterm and for a type that only the test's
+// database names (where the library would take the system's entry of the
+// type in place of one it cannot read).
+const std::string damaged_line =
+    "vortano: the terminfo entry of TERM=xterm is damaged; the built-in key sequences are used\n";
+const std::string not_loaded_line =
+    "vortano: the terminfo entry of TERM=xterm cannot be loaded; the built-in key sequences are "
+    "used\n";
+const char* const own_type = "vortano-test";
+const std::string own_type_not_loaded_line =
+    "vortano: the terminfo entry of TERM=vortano-test cannot be loaded; the built-in key sequences "
+    "are used\n";
 
 bool has_key(const TerminfoEntry& entry, KeyId id) {
   return std::any_of(entry.key_strings.begin(), entry.key_strings.end(),
@@ -116,7 +149,6 @@ TEST_F(TerminfoDatabase, DamagedEntriesNeverCrashAndFallBackWithOneLine) {
       {"cut short", 10,
        [](std::string& entry, std::mt19937& random) { entry.resize(random() % entry.size()); }},
   };
-  const std::string fallback = "vortano: the terminfo entry of TERM=xterm ";
   for (const Damage& damage : damages) {
     for (int seed = 1; seed <= damage.cases; ++seed) {
       SCOPED_TRACE(std::string(damage.what) + ", seed " + std::to_string(seed));
@@ -125,13 +157,71 @@ TEST_F(TerminfoDatabase, DamagedEntriesNeverCrashAndFallBackWithOneLine) {
       damage.apply(entry, random);
       const Loaded loaded = load(entry);
       if (loaded.errors.empty()) continue;  // damage the library never reads
-      EXPECT_EQ(loaded.errors.rfind(fallback, 0), 0u) << loaded.errors;
-      EXPECT_EQ(std::count(loaded.errors.begin(), loaded.errors.end(), '\n'), 1);
-      EXPECT_EQ(loaded.errors.back(), '\n');
+      EXPECT_TRUE(loaded.errors == damaged_line || loaded.errors == not_loaded_line)
+          << loaded.errors;
       EXPECT_TRUE(loaded.entry.key_strings.empty());
       EXPECT_FALSE(loaded.entry.back_colour_erase);
     }
   }
+}
+
+// An entry of one key (Up), written as the terminfo compiler writes it:
+// 88 string capabilities, Up the last, its string at up_offset in a
+// table of 4 bytes.
+std::string one_key_entry(std::uint16_t up_offset) {
+  const std::string names = "xterm|one key";
+  std::string entry;
+  const auto put_short = [&entry](unsigned value) {
+    entry += static_cast<char>(value & 0xff);
+    entry += static_cast<char>(value >> 8);
+  };
+  for (const unsigned value : {0432u, unsigned(names.size() + 1), 0u, 0u, 88u, 4u}) {
+    put_short(value);
+  }
+  entry += names;
+  entry += '\0';
+  for (int i = 0; i < 87; ++i) put_short(0xffff);  // absent
+  put_short(up_offset);
+  entry += std::string("\x1bOA\0", 4);
+  return entry;
+}
+
+// Every way an entry can fail gives the same empty entry and its own whole
+// line: the library complaining of the entry, or not finishing with it,
+// says "is damaged"; a file the library cannot read as an entry, "cannot
+// be loaded".
+TEST_F(TerminfoDirectory, EachFailingEntryGivesItsOwnLine) {
+  const Loaded healthy = load(one_key_entry(0));
+  EXPECT_EQ(healthy.errors, "");
+  EXPECT_TRUE(has_key(healthy.entry, KeyId::up));
+
+  struct Case {
+    const char* what;
+    const char* term;
+    std::string entry;
+    const std::string& line;
+  };
+  const Case cases[] = {
+      {"a string that runs past its table", "xterm", one_key_entry(4), damaged_line},
+      {"no entry at all", own_type, "vortano: not a terminfo entry\n", own_type_not_loaded_line},
+      {"an empty file", own_type, "", own_type_not_loaded_line},
+      {"the header alone", own_type, one_key_entry(0).substr(0, 12), own_type_not_loaded_line},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Loaded loaded = load(c.entry, c.term);
+    EXPECT_EQ(loaded.errors, c.line);
+    EXPECT_TRUE(loaded.entry.key_strings.empty());
+  }
+}
+
+// A library that never finishes reading (here a FIFO nobody writes, which
+// its open waits on) is given up after a while.
+TEST_F(TerminfoDirectory, AnEntryNeverReadIsDamaged) {
+  ASSERT_EQ(mkfifo(entry_file().c_str(), 0600), 0);
+  const Loaded loaded = load_as_it_is();
+  EXPECT_EQ(loaded.errors, damaged_line);
+  EXPECT_TRUE(loaded.entry.key_strings.empty());
 }
 
 TEST(TerminfoEntry, UnknownTypeFallsBackWithOneLine) {

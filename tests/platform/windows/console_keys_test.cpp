@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 namespace vortano::platform {
 namespace {
@@ -88,6 +89,57 @@ TEST(ConsoleKeys, RecordsGiveTheTerminalsKeys) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(key_of_record(c.record), c.key);
   }
+}
+
+// Ctrl with a cursor key: each its own key, with either Ctrl key and with
+// Shift too (Shift leaves a cursor key as it is).
+TEST(ConsoleKeys, CtrlWithEachCursorKeyIsAKeyOfItsOwn) {
+  struct CtrlCase {
+    const char* what;
+    WORD vk;
+    KeyId key;
+  };
+  const CtrlCase cases[] = {
+      {"Ctrl+Up", VK_UP, KeyId::ctrl_up},
+      {"Ctrl+Down", VK_DOWN, KeyId::ctrl_down},
+      {"Ctrl+Left", VK_LEFT, KeyId::ctrl_left},
+      {"Ctrl+Right", VK_RIGHT, KeyId::ctrl_right},
+      {"Ctrl+Home", VK_HOME, KeyId::ctrl_home},
+      {"Ctrl+End", VK_END, KeyId::ctrl_end},
+      {"Ctrl+Page Up", VK_PRIOR, KeyId::ctrl_page_up},
+      {"Ctrl+Page Down", VK_NEXT, KeyId::ctrl_page_down},
+  };
+  for (const CtrlCase& c : cases) {
+    for (const DWORD state : {ctrl, DWORD{RIGHT_CTRL_PRESSED}, ctrl | shift}) {
+      SCOPED_TRACE(std::string(c.what) + ", control key state " + std::to_string(state));
+      EXPECT_EQ(key_of_record(key_down(c.vk, 0, state)), Key::of(c.key));
+    }
+  }
+}
+
+// A character whose code page 437 byte is a control code, typed as the
+// Unicode character of its glyph (a keyboard layout or an input method can
+// give one): not that control code, which would be an editing key (the
+// heart a break, the note Enter), and not nothing, but a key the editor
+// ignores, as the terminal decoder gives for the same character in UTF-8.
+TEST(ConsoleKeys, GlyphsOfControlCodesAreNoEditingKeys) {
+  struct Glyph {
+    const char* what;
+    wchar_t c;
+  };
+  const Glyph glyphs[] = {
+      {"smiling face (1)", L'\u263a'}, {"heart (3)", L'\u2665'}, {"inverse bullet (8)", L'\u25d8'},
+      {"circle (9)", L'\u25cb'},       {"note (13)", L'\u266a'}, {"left arrow (27)", L'\u2190'},
+      {"house (127)", L'\u2302'},
+  };
+  for (const Glyph& glyph : glyphs) {
+    SCOPED_TRACE(glyph.what);
+    EXPECT_EQ(key_of_record(key_down(0, glyph.c)), Key::of(KeyId::other));
+    EXPECT_EQ(key_of_record(key_down('Q', glyph.c, alt_gr)), Key::of(KeyId::other));
+  }
+  // The glyphs of the upper half are the characters themselves.
+  EXPECT_EQ(key_of_record(key_down(0, L'\u2591')), Key::of_character(176));
+  EXPECT_EQ(key_of_record(key_down(0, L'\u00a0')), Key::of_character(255));
 }
 
 TEST(ConsoleKeys, ReleasesAreNoKeys) {
