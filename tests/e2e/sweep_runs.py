@@ -19,6 +19,7 @@ import math
 import shlex
 import subprocess
 import sys
+import tempfile
 import unittest
 
 VORTANO = []
@@ -55,9 +56,14 @@ LOOPS = [
 
 
 def run(arguments, stdin=b""):
-    completed = subprocess.run(VORTANO + arguments, input=stdin, capture_output=True,
-                               timeout=RUN_SECONDS)
-    return completed.stdout, completed.stderr, completed.returncode
+    """Standard input and output are files, as the golden runs have them."""
+    with tempfile.TemporaryFile() as source, tempfile.TemporaryFile() as sink:
+        source.write(stdin)
+        source.seek(0)
+        completed = subprocess.run(VORTANO + arguments, stdin=source, stdout=sink,
+                                   stderr=subprocess.PIPE, timeout=RUN_SECONDS)
+        sink.seek(0)
+        return sink.read(), completed.stderr, completed.returncode
 
 
 def sweep(arguments, form="csv"):
