@@ -1,6 +1,7 @@
 #include "program/sweep_output.h"
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
