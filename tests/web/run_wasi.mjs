@@ -10,7 +10,13 @@ if (!path) {
   process.stderr.write('run_wasi.mjs: VORTANO_MODULE names the module\n');
   process.exit(2);
 }
-const wasi = new WASI({ version: 'preview1', args: ['vortano'], env: {}, returnOnExit: true });
+// The arguments after the script's own name are the program's.
+const wasi = new WASI({
+  version: 'preview1',
+  args: ['vortano', ...process.argv.slice(2)],
+  env: {},
+  returnOnExit: true,
+});
 const module = await WebAssembly.compile(readFileSync(path));
 const instance = await WebAssembly.instantiate(module, wasi.getImportObject());
 process.exitCode = wasi.start(instance);
