@@ -42,6 +42,26 @@ function frequencyRange(logarithmic) {
   };
 }
 
+// A logarithmic axis's ticks at 1, 1.5, 2, 3, 5 and 7 of each decade, as
+// many as have room; uPlot's own would label the decades alone.
+const MANTISSAS = [1, 1.5, 2, 3, 5, 7];
+const TICK_ROOM = 34;
+
+function logarithmicSplits(u, axis, min, max) {
+  const splits = [];
+  let last = -Infinity;
+  for (let decade = Math.floor(Math.log10(min)); decade <= Math.ceil(Math.log10(max)); decade += 1) {
+    for (const mantissa of MANTISSAS) {
+      const value = Number((mantissa * 10 ** decade).toPrecision(3));
+      const at = u.valToPos(value, 'x');
+      if (value < min || value > max || at - last < TICK_ROOM) continue;
+      splits.push(value);
+      last = at;
+    }
+  }
+  return splits;
+}
+
 // The bands that fall in the chart's range, behind its lines.
 function shadeBands(u) {
   const { ctx, bbox } = u;
@@ -68,7 +88,11 @@ function chartOptions(key, index, size, logarithmic, language) {
   return {
     ...size,
     scales: { x: { time: false, distr: logarithmic ? 3 : 1, range: frequencyRange(logarithmic) } },
-    axes: [{ ...AXIS, label: 'MHz', labelSize: 18, size: 34 }, { ...AXIS, label: unit, labelSize: 18, size: 56 }],
+    axes: [
+      { ...AXIS, label: 'MHz', labelSize: 18, size: 34, ...(logarithmic ? { splits: logarithmicSplits, filter: (u, splits) => splits } : {}),
+        values: (u, splits) => splits.map((value) => (value === null ? '' : String(Number(value.toPrecision(4))))) },
+      { ...AXIS, label: unit, labelSize: 18, size: 56 },
+    ],
     series: [
       { label: 'MHz' },
       { label: `${name}, ${unit}`, stroke: LINE_COLOURS[index], width: 2, spanGaps: false,
