@@ -48,15 +48,18 @@ export function designFromAddress(search) {
   };
 }
 
-// The design's options, as [name, value] pairs in the command line's order;
-// an empty entry is left out (the sweep's default, or its message).
+// The design's options, as [name, value] pairs in the command line's order.
+// An empty power or step is left out (the sweep's default, or none); any
+// other empty entry is passed on, for the sweep to say what it lacks.
+const OPTIONAL = ['power', 'step'];
+
 function options(design) {
   const pairs = [[design.size, design.sizeValue], ['conductor', design.conductor], ['power', design.power],
     ['shape', design.shape]];
   if (design.way === 'bands') pairs.push(['bands', design.bands], ['step', design.step]);
   else if (design.way === 'range') pairs.push(['from', design.from], ['to', design.to], ['step', design.step]);
   else pairs.push(['frequencies', design.frequencies]);
-  return pairs.filter(([, value]) => value !== '');
+  return pairs.filter(([name, value]) => value !== '' || !OPTIONAL.includes(name));
 }
 
 export function addressOf(design) {
