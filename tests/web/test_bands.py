@@ -91,14 +91,17 @@ class BandViewTestCase(unittest.TestCase):
         self.b.command("visit", path="bands.html?" + query, viewport=viewport, ready=ready)
 
     def value(self, expression):
-        return self.b.command("evaluate", expression=expression)["value"]
+        return self.b.command("evaluate", expression=expression).get("value")
 
     def wait(self, condition, what):
         for _ in range(150):
             if self.value(condition):
                 return
             time.sleep(0.1)
-        self.fail(f"{what}: the page shows {self.value('document.getElementById(\"message\").innerText')!r}")
+        self.fail(f"{what}: the page shows {self.message()!r}")
+
+    def message(self):
+        return self.value("document.getElementById('message').innerText")
 
     def table(self, table_id="rows"):
         return self.value(TABLE.replace("{id}", table_id))
@@ -251,13 +254,13 @@ class Changes(BandViewTestCase):
                 self.wait(REFUSED, "not refused")
                 status, _, errors = sweep(args, "json")
                 self.assertEqual(status, 2)
-                self.assertIn(errors.splitlines()[0], self.value("document.getElementById('message').innerText"))
+                self.assertIn(errors.splitlines()[0], self.message())
                 self.assertEqual(self.table(), rows, "the last good table")
                 self.assertEqual(len(self.value(INKED)), 4, "the last good plot")
                 self.assertIn(text, self.value("decodeURIComponent(location.search)"), "the address")
         # Far more rows than the page draws: it says so and computes nothing.
         self.visit("length=3&conductor=22&power=100&shape=circle&from=1&to=30&step=0.0001", ready=REFUSED)
-        self.assertIn("Troppe frequenze", self.value("document.getElementById('message').innerText"))
+        self.assertIn("Troppe frequenze", self.message())
 
     def test_a_refused_address_then_a_good_entry(self):
         self.visit("length=3&conductor=abc&power=100&shape=circle&bands=40,20", ready=REFUSED)
