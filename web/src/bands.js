@@ -87,13 +87,18 @@ worker.onmessage = ({ data }) => {
   pendingRuns.get(data.id)?.(data);
   pendingRuns.delete(data.id);
 };
+// A Worker that failed (its script not loaded) fails every run, then and
+// later, rather than leaving the view waiting.
+let workerFailure = null;
 worker.onerror = (event) => {
   event.preventDefault();
-  for (const settle of pendingRuns.values()) settle({ error: event.message || 'the Worker failed' });
+  workerFailure = event.message || 'the Worker failed';
+  for (const settle of pendingRuns.values()) settle({ error: workerFailure });
   pendingRuns.clear();
 };
 
 function run(args) {
+  if (workerFailure !== null) return Promise.resolve({ error: workerFailure });
   const id = (runCount += 1);
   return new Promise((settle) => {
     pendingRuns.set(id, settle);
