@@ -141,7 +141,7 @@ function draw(drawn) {
   sweep = drawn;
   fillRows(field('rows'), sweep);
   fillSummary(field('summary'), sweep);
-  plot.draw(sweep.rows, root.dataset.language);
+  plot.draw(sweep.rows, Number(sweep.loop.length_m), root.dataset.language);
   show({ key: 'drawn', rows: sweep.rows.length, faults: sweep.rows.filter((row) => row.fault).length });
   root.dataset.draws = String(Number(root.dataset.draws ?? 0) + 1);
 }
@@ -202,7 +202,7 @@ field('language').addEventListener('click', () => {
   const language = root.dataset.language === 'it' ? 'en' : 'it';
   setLanguage(language);
   nameOptions(language);
-  if (sweep !== null) plot.draw(sweep.rows, language);
+  if (sweep !== null) plot.draw(sweep.rows, Number(sweep.loop.length_m), language);
 });
 
 async function open() {

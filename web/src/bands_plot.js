@@ -11,6 +11,8 @@ const LINE_COLOURS = ['#55ff55', '#55ffff', '#ffff55', '#ff55ff'];
 const AXIS = { stroke: '#aaaaaa', grid: { stroke: '#333333', width: 1 }, ticks: { stroke: '#333333', width: 1 } };
 const BAND_FILL = 'rgba(85, 85, 255, 0.22)';
 const BAND_LABEL = '#8888ff';
+const THIRD_COLOUR = '#ff5555';
+const LIGHT_MHZ_M = 299.792458;
 
 const column = (key) => COLUMNS.find((c) => c.key === key);
 
@@ -62,13 +64,29 @@ function logarithmicSplits(u, axis, min, max) {
   return splits;
 }
 
-// The bands that fall in the chart's range, behind its lines.
-function shadeBands(u) {
+// The bands that fall in the chart's range, behind its lines, and the
+// frequency above which the loop is longer than a third of a wavelength.
+function shadeBands(u, thirdMhz) {
   const { ctx, bbox } = u;
   const [min, max] = [u.scales.x.min, u.scales.x.max];
   ctx.save();
   ctx.font = `${Math.round(11 * devicePixelRatio)}px system-ui, sans-serif`;
   ctx.textBaseline = 'top';
+  if (thirdMhz > min && thirdMhz < max) {
+    const at = u.valToPos(thirdMhz, 'x', true);
+    ctx.strokeStyle = THIRD_COLOUR;
+    ctx.fillStyle = THIRD_COLOUR;
+    ctx.lineWidth = devicePixelRatio;
+    ctx.setLineDash([4 * devicePixelRatio, 3 * devicePixelRatio]);
+    ctx.beginPath();
+    ctx.moveTo(at, bbox.top);
+    ctx.lineTo(at, bbox.top + bbox.height);
+    ctx.stroke();
+    ctx.setLineDash([]);
+    ctx.textAlign = 'right';
+    ctx.fillText('1/3 λ', at - 2 * devicePixelRatio, bbox.top + bbox.height - 14 * devicePixelRatio);
+    ctx.textAlign = 'left';
+  }
   for (const band of BANDS) {
     if (band.to < min || band.from > max) continue;
     const left = u.valToPos(Math.max(band.from, min), 'x', true);
@@ -82,7 +100,7 @@ function shadeBands(u) {
   ctx.restore();
 }
 
-function chartOptions(key, index, size, logarithmic, language) {
+function chartOptions(key, index, size, logarithmic, language, marks) {
   const { it, en, unit } = column(key);
   const name = language === 'it' ? it : en;
   return {
@@ -100,7 +118,7 @@ function chartOptions(key, index, size, logarithmic, language) {
     ],
     legend: { show: true, live: true },
     cursor: { drag: { x: false, y: false } },
-    hooks: { drawClear: [shadeBands], draw: [(u) => u.root.dispatchEvent(new Event('chartdrawn', { bubbles: true }))] },
+    hooks: { drawClear: [(u) => shadeBands(u, marks.thirdMhz)], draw: [(u) => u.root.dispatchEvent(new Event('chartdrawn', { bubbles: true }))] },
   };
 }
 
@@ -118,6 +136,7 @@ export class BandPlot {
       return figure;
     });
     this.shape = null;
+    this.marks = { thirdMhz: NaN };
     new ResizeObserver(() => this.fit()).observe(container);
   }
 
@@ -132,10 +151,11 @@ export class BandPlot {
     });
   }
 
-  // Draws the sweep's rows; new charts only when the axis or the language
-  // changes, else new data for the same ones.
-  draw(rows, language) {
+  // Draws the sweep's rows for a loop of lengthM metres; new charts only
+  // when the axis or the language changes, else new data for the same ones.
+  draw(rows, lengthM, language) {
     const { xs, ys, logarithmic } = seriesOf(rows);
+    this.marks.thirdMhz = LIGHT_MHZ_M / (3 * lengthM);
     const shape = `${logarithmic} ${language}`;
     if (shape !== this.shape) {
       for (const chart of this.charts) chart.destroy();
@@ -143,7 +163,7 @@ export class BandPlot {
         const figure = this.figures[i];
         figure.replaceChildren();
         figure.setAttribute('aria-label', `${column(key)[language]}, ${column(key).unit}`);
-        return new uPlot(chartOptions(key, i, this.size(figure), logarithmic, language), [xs, ys[i]], figure);
+        return new uPlot(chartOptions(key, i, this.size(figure), logarithmic, language, this.marks), [xs, ys[i]], figure);
       });
       this.shape = shape;
       return;
