@@ -1,15 +1,21 @@
 #include "program/command_line.h"
 
 #include <cstdio>
-#include <string_view>
+#include <variant>
 
+#include "program/output_writer.h"
+#include "program/sweep_output.h"
 #include "program/version.h"
 
 namespace vortano {
 namespace {
 
-constexpr std::string_view usage_text =
+constexpr std::string_view usage =
     "Usage: vortano [--help | --version]\n"
+    "       vortano --sweep (--length M | --loop-diameter M | --side M)\n"
+    "               --conductor MM [--power W] [--shape SHAPE]\n"
+    "               [--from F --to F --step F | --frequencies F,... | --bands B,...]\n"
+    "               [--format text|csv|json]\n"
     "\n"
     "Computes the main figures of a copper magnetic loop antenna in the terminal:\n"
     "type the conductor's length (m) and diameter (mm), the frequency (MHz), the\n"
@@ -23,34 +29,138 @@ constexpr std::string_view usage_text =
     "\n"
     "  printf '3\\n22\\n14.2\\n100\\n1\\nn\\n' | vortano > results.txt\n"
     "\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n"
+    "  -h, --help     show this text and exit\n"
+    "  --version      show the version and exit\n"
     "\n"
-    "Any other argument is ignored. See vortano(1).\n";
+    "The sweep computes the same figures for one loop at many frequencies and\n"
+    "writes a table to standard output, without touching the terminal:\n"
+    "\n"
+    "  --sweep              compute a sweep (the options below need it)\n"
+    "  --length M           the conductor's length, metres\n"
+    "  --loop-diameter M    or a circle's diameter: length = pi x M\n"
+    "  --side M             or the side of an octagon (length = 8 x M) or of a\n"
+    "                       square (4 x M), with --shape octagon or square\n"
+    "  --conductor MM       the conductor's diameter, millimetres\n"
+    "  --power W            the power, watts (100)\n"
+    "  --shape SHAPE        circle, octagon or square, or 1, 2, 3 (circle)\n"
+    "  --from F --to F --step F\n"
+    "                       from F to F (included) in steps, MHz\n"
+    "  --frequencies F,...  these frequencies, MHz\n"
+    "  --bands B,...        the edges and centre of each band, or with --step\n"
+    "                       its edges and the steps between them: any of\n"
+    "                       160,80,40,30,20,17,15,12,10 (all of them)\n"
+    "  --format FORMAT      text (a table and a summary of each band or of the\n"
+    "                       range), csv or json (every figure of every row)\n"
+    "\n"
+    "  vortano --sweep --length 3 --conductor 22 --bands 40,20\n"
+    "\n"
+    "Every number is read as the calculator reads it typed. A bad option is an\n"
+    "error, exit status 2. See vortano(1).\n";
+
+constexpr std::string_view try_help = "Try 'vortano --help' for more information.\n";
+
+std::string quoted(std::string_view text) {
+  std::string quoted(1, '\'');
+  quoted.append(text).push_back('\'');
+  return quoted;
+}
 
 }  // namespace
 
-std::optional<std::string> command_line_answer(std::span<const char* const> arguments) {
-  for (const char* argument : arguments) {
-    const std::string_view word = argument;
-    if (word == "--help") return std::string(usage_text);
-    if (word == "--version") return std::string("vortano ").append(program_version).append("\n");
+std::string_view usage_text() {
+  return usage;
+}
+
+std::string version_text() {
+  return std::string("vortano ").append(program_version).append("\n");
+}
+
+CommandLine parse_command_line(std::span<const char* const> arguments) {
+  CommandLine line;
+  const auto fail = [&line](std::string error) {
+    line.action = CommandLine::Action::error;
+    line.error = std::move(error);
+    return line;
+  };
+  std::optional<CommandLine::Action> answer;
+  bool sweep = false;
+  std::string_view first_sweep_option;
+  SweepOptions options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view word = arguments[i];
+    if (word == "-h") {
+      if (!answer) answer = CommandLine::Action::help;
+      continue;
+    }
+    if (!word.starts_with("--") || word == "--") {
+      if (word.size() > 1 && word.front() == '-') {
+        return fail("invalid option -- " + quoted(word.substr(1, 1)));
+      }
+      return fail("unexpected argument " + quoted(word));
+    }
+    const std::size_t equals = word.find('=');
+    const std::string_view name =
+        word.substr(2, equals == std::string_view::npos ? word.npos : equals - 2);
+    if (name == "help" || name == "version" || name == "sweep") {
+      if (equals != std::string_view::npos) {
+        return fail("option '--" + std::string(name) + "' doesn't allow an argument");
+      }
+      if (name == "sweep") {
+        sweep = true;
+      } else if (!answer) {
+        answer = name == "help" ? CommandLine::Action::help : CommandLine::Action::version;
+      }
+      continue;
+    }
+    const SweepOptionField field = sweep_option_named(name);
+    if (field == nullptr) return fail("unrecognized option " + quoted(word));
+    if (equals != std::string_view::npos) {
+      options.*field = std::string(word.substr(equals + 1));
+    } else if (i + 1 < arguments.size()) {
+      options.*field = std::string(arguments[++i]);
+    } else {
+      return fail("option '--" + std::string(name) + "' requires an argument");
+    }
+    if (first_sweep_option.empty()) first_sweep_option = name;
   }
-  return std::nullopt;
+  if (answer) {
+    line.action = *answer;
+    return line;
+  }
+  if (!sweep) {
+    if (!first_sweep_option.empty()) {
+      return fail("option '--" + std::string(first_sweep_option) + "' needs --sweep");
+    }
+    return line;
+  }
+  auto request = sweep_request(options);
+  if (auto* error = std::get_if<std::string>(&request)) return fail(std::move(*error));
+  line.action = CommandLine::Action::sweep;
+  line.sweep = std::move(std::get<SweepRequest>(request));
+  return line;
 }
 
 std::optional<int> answer_command_line(int argc, const char* const argv[]) {
-  const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
-  const auto answer = command_line_answer(arguments.empty() ? arguments : arguments.subspan(1));
-  if (!answer) return std::nullopt;
-  // A failed write (a full disk, a closed descriptor) must not look like
-  // an answer given.
-  const bool written = std::fwrite(answer->data(), 1, answer->size(), stdout) == answer->size();
-  if (std::fflush(stdout) != 0 || !written) {
-    std::fputs("vortano: cannot write to standard output\n", stderr);
-    return 1;
+  const std::span<const char* const> all(argv, static_cast<std::size_t>(argc));
+  const CommandLine line = parse_command_line(all.empty() ? all : all.subspan(1));
+  OutputWriter output;
+  switch (line.action) {
+    case CommandLine::Action::run:
+      return std::nullopt;
+    case CommandLine::Action::error:
+      std::fprintf(stderr, "vortano: %s\n%s", line.error.c_str(), std::string(try_help).c_str());
+      return 2;
+    case CommandLine::Action::help:
+      output.write(usage);
+      break;
+    case CommandLine::Action::version:
+      output.write(version_text());
+      break;
+    case CommandLine::Action::sweep:
+      write_sweep(line.sweep, output);
+      break;
   }
-  return 0;
+  return finish_output(output);
 }
 
 }  // namespace vortano

@@ -1,22 +1,36 @@
-// The command line: `--help` and `--version` are answered on standard output
-// before anything else happens, so the terminal is never touched; every
-// other argument is ignored: the program takes no arguments.
+// The command line: `--help`, `--version` and the sweep are answered on
+// standard output before anything else happens, so the terminal is never
+// touched; anything else on the command line is an error (exit status 2);
+// no arguments at all run the calculator.
 #pragma once
 
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+
+#include "program/sweep_options.h"
 
 namespace vortano {
 
-// The text that answers the arguments (the program's name left out): the
-// usage text or the version for the first `--help` or `--version`, nothing
-// when the program is to run.
-std::optional<std::string> command_line_answer(std::span<const char* const> arguments);
+struct CommandLine {
+  enum class Action { run, help, version, sweep, error };
+  Action action = Action::run;
+  // For an error: what is wrong, one line without the program's name.
+  std::string error;
+  // For the sweep: every option checked.
+  SweepRequest sweep;
+};
 
-// For the program entry: writes the answer, if any, to standard output and
-// returns the exit status (0, or 1 when the answer could not be written);
-// nothing when the program is to run.
+// What the arguments (the program's name left out) ask for.
+CommandLine parse_command_line(std::span<const char* const> arguments);
+
+std::string_view usage_text();
+std::string version_text();
+
+// For the program entry: answers the command line and returns the exit
+// status (0; 1 when the answer could not be written; 2 for a bad command
+// line, with nothing on standard output); nothing when the program is to run.
 std::optional<int> answer_command_line(int argc, const char* const argv[]);
 
 }  // namespace vortano

@@ -129,8 +129,9 @@ class Ends(screen_tests.Ends, TerminalTestCase):
 
 
 class CommandLine(TerminalTestCase):
-    """--help and --version answer on standard output and leave the terminal
-    exactly as they found it: no clearing, no colour, no change of mode."""
+    """--help, --version, a bad option and the sweep answer on the standard
+    streams and leave the terminal exactly as they found it: no clearing, no
+    colour, no change of mode."""
 
     def test_help_and_version_only_print_their_text(self):
         usage_first = "Usage: vortano [--help | --version]"
@@ -138,9 +139,24 @@ class CommandLine(TerminalTestCase):
             with self.subTest(argument):
                 t = self.start(command=[BINARY, argument], preface="echo before")
                 self.assertEqual(t.exit_status(), 0)
-                rows = t.text(self.assert_ended(t))
-                self.assertEqual(rows[:2], ["before", first_line], "the text after the shell's")
+                self.assert_ended(t)
+                # The usage is longer than the screen: read what the terminal
+                # was sent after the shell's line.
                 tail = t.settled_output().rsplit(b"before", 1)[-1]
+                self.assertTrue(tail.lstrip(b"\r\n").startswith(first_line.encode()), tail[:80])
+                self.assertNotIn(b"\x1b", tail, "escape sequences sent to the terminal")
+
+    def test_a_bad_option_and_a_sweep_leave_the_terminal_alone(self):
+        sweep = ["--sweep", "--length", "3", "--conductor", "22", "--bands", "40"]
+        for arguments, status, first_line in (
+                (["--bogus"], 2, "vortano: unrecognized option '--bogus'"),
+                (["--sweep", "--length", "3"], 2, "vortano: --sweep needs --conductor"),
+                (sweep, 0, "Circular loop of 3 m of conductor")):
+            with self.subTest(arguments=arguments):
+                t = self.start(command=[BINARY] + arguments, preface="echo before")
+                self.assert_ended(t, status=status)
+                tail = t.settled_output().rsplit(b"before", 1)[-1]
+                self.assertTrue(tail.lstrip(b"\r\n").startswith(first_line.encode()), tail[:80])
                 self.assertNotIn(b"\x1b", tail, "escape sequences sent to the terminal")
 
     def test_an_answer_that_cannot_be_written_ends_with_status_1(self):
@@ -148,18 +164,19 @@ class CommandLine(TerminalTestCase):
             self.skipTest("no /dev/full")
         outputs = {"a full disk": lambda: open("/dev/full", "wb"),
                    "a closed output": lambda: None}
-        for argument in ("--help", "--version"):
+        sweep = ["--sweep", "--length", "3", "--conductor", "22", "--format", "csv"]
+        for arguments in (["--help"], ["--version"], sweep):
             for output, opened in outputs.items():
-                with self.subTest(argument=argument, output=output):
+                with self.subTest(arguments=arguments, output=output):
                     stdout = opened()
                     closing = (lambda: os.close(1)) if stdout is None else None
-                    run = subprocess.run([BINARY, argument], stdout=stdout,
+                    run = subprocess.run([BINARY] + arguments, stdout=stdout,
                                          stderr=subprocess.PIPE, preexec_fn=closing,
                                          timeout=10)
                     if stdout is not None:
                         stdout.close()
                     self.assertEqual(run.returncode, 1)
-                    self.assertNotEqual(run.stderr, b"", "no word of the failure")
+                    self.assertRegex(run.stderr, rb"^vortano: cannot write to standard output: .+\n$")
 
 
 class MakeRun(TerminalTestCase):

@@ -1,8 +1,7 @@
 #!/usr/bin/env -S node --no-warnings
 // Runs the program's WebAssembly module ($VORTANO_MODULE) under node's own
-// WASI, on this process's standard streams and with its arguments, and ends
-// with its exit status: the golden runs call it as they call the native
-// program.
+// WASI, on this process's standard streams, and ends with its exit status:
+// the golden runs call it as they call the native program.
 import { readFileSync } from 'node:fs';
 import { WASI } from 'node:wasi';
 
@@ -11,7 +10,13 @@ if (!path) {
   process.stderr.write('run_wasi.mjs: VORTANO_MODULE names the module\n');
   process.exit(2);
 }
-const wasi = new WASI({ version: 'preview1', args: ['vortano', ...process.argv.slice(2)], env: {}, returnOnExit: true });
+// The arguments after the script's own name are the program's.
+const wasi = new WASI({
+  version: 'preview1',
+  args: ['vortano', ...process.argv.slice(2)],
+  env: {},
+  returnOnExit: true,
+});
 const module = await WebAssembly.compile(readFileSync(path));
 const instance = await WebAssembly.instantiate(module, wasi.getImportObject());
 process.exitCode = wasi.start(instance);

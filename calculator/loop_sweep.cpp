@@ -1,0 +1,301 @@
+#include "calculator/loop_sweep.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "calculator/loop_formulas.h"
+#include "console/entry_conversion.h"
+#include "console/number_display.h"
+#include "runtime/extended.h"
+#include "runtime/float_environment.h"
+#include "runtime/message_table.h"
+#include "runtime/run_error.h"
+
+namespace vortano {
+
+namespace {
+
+constexpr std::array<AmateurBand, 9> bands{{
+    {"160", "1.81", "1.905", "2"},
+    {"80", "3.5", "3.65", "3.8"},
+    {"40", "7", "7.1", "7.2"},
+    {"30", "10.1", "10.125", "10.15"},
+    {"20", "14", "14.175", "14.35"},
+    {"17", "18.068", "18.118", "18.168"},
+    {"15", "21", "21.225", "21.45"},
+    {"12", "24.89", "24.94", "24.99"},
+    {"10", "28", "28.85", "29.7"},
+}};
+
+// A decimal number as units of its last place: units x 10^-decimals. The
+// frequencies are stepped in these, so that no binary rounding builds up.
+struct Decimal {
+  std::int64_t units = 0;
+  int decimals = 0;
+};
+
+// Beyond these a step would be finer than any frequency needs, or the
+// units would leave 64 bits.
+constexpr int max_decimals = 9;
+constexpr std::int64_t max_units = 1'000'000'000'000'000;
+
+std::int64_t power_of_ten(int exponent) {
+  std::int64_t value = 1;
+  while (exponent-- > 0) value *= 10;
+  return value;
+}
+
+// The digits the screen shows for a single ("29.7", ".001", "1E-03").
+std::optional<Decimal> displayed_decimal(float value) {
+  const std::string text = figure_text(value);
+  std::size_t i = 0;
+  const bool negative = text[i] == '-';
+  if (negative) ++i;
+  Decimal d;
+  int fraction_digits = 0;
+  bool in_fraction = false;
+  for (; i < text.size() && text[i] != 'E' && text[i] != 'D'; ++i) {
+    if (text[i] == '.') {
+      in_fraction = true;
+      continue;
+    }
+    d.units = d.units * 10 + (text[i] - '0');
+    if (in_fraction) ++fraction_digits;
+  }
+  int exponent = 0;
+  if (i < text.size()) exponent = std::stoi(text.substr(i + 1));
+  d.decimals = fraction_digits - exponent;
+  for (; d.decimals < 0; ++d.decimals) {
+    if (d.units > max_units / 10) return std::nullopt;
+    d.units *= 10;
+  }
+  if (d.decimals > max_decimals) return std::nullopt;
+  if (negative) d.units = -d.units;
+  return d;
+}
+
+std::optional<std::int64_t> units_at(Decimal d, int decimals) {
+  std::int64_t units = d.units;
+  for (int i = d.decimals; i < decimals; ++i) {
+    if (units > max_units / 10 || units < -max_units / 10) return std::nullopt;
+    units *= 10;
+  }
+  return units;
+}
+
+// The text a user would type for units at these decimals: no trailing zeros.
+std::string decimal_text(std::int64_t units, int decimals) {
+  const bool negative = units < 0;
+  const std::int64_t magnitude = negative ? -units : units;
+  const std::int64_t scale = power_of_ten(decimals);
+  std::string text = negative ? "-" : "";
+  text += std::to_string(magnitude / scale);
+  std::string fraction = std::to_string(magnitude % scale + scale).substr(1);
+  fraction.erase(fraction.find_last_not_of('0') + 1);
+  if (!fraction.empty()) text.append(".").append(fraction);
+  return text;
+}
+
+float typed_decimal(std::int64_t units, int decimals) {
+  return *typed_number(decimal_text(units, decimals));
+}
+
+// 299,792,458 m/s as an extended: exact, where a single would round it.
+Extended speed_of_light() {
+  constexpr std::uint64_t metres_per_second = 299'792'458;
+  constexpr int exponent = 28;  // 2^28 <= c < 2^29
+  return Extended::from_bits(
+      ExtendedBits{metres_per_second << (63 - exponent),
+                   static_cast<std::uint16_t>(extended_format::exponent_bias + exponent)});
+}
+
+void compute_extra_figures(const LoopInputs& in, SweepRow& row) {
+  const Extended two = 2.0f;
+  const Extended thousand = 1000.0f;
+  const Extended million = 1'000'000.0f;
+  row.peak_voltage_kv = store_single(square_root(two) * row.results.voltage_kv);
+  row.loop_current_a =
+      store_single(Extended(row.results.voltage_kv) * thousand / row.results.reactance_ohm);
+  Extended wavelengths = Extended(in.length_m) * in.frequency_mhz;
+  wavelengths = wavelengths * million;
+  row.length_wavelengths = store_single(wavelengths / speed_of_light());
+  row.over_third_wavelength = static_cast<double>(row.length_wavelengths) * 3.0 > 1.0;
+}
+
+}  // namespace
+
+std::string_view shape_code(LoopShape shape) {
+  switch (shape) {
+    case LoopShape::octagon:
+      return "2";
+    case LoopShape::square:
+      return "3";
+    case LoopShape::circle:
+      break;
+  }
+  return "1";
+}
+
+std::string_view shape_english_name(LoopShape shape) {
+  switch (shape) {
+    case LoopShape::octagon:
+      return "octagon";
+    case LoopShape::square:
+      return "square";
+    case LoopShape::circle:
+      break;
+  }
+  return "circle";
+}
+
+std::optional<float> typed_number(std::string_view text) {
+  static constexpr std::array kinds{ValueKind::number};
+  const auto values = convert_entry(text, kinds);
+  if (!values) return std::nullopt;
+  return std::get<float>(values->front());
+}
+
+std::string figure_text(float value) {
+  std::string text = format_number(value);
+  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  return text;
+}
+
+std::optional<float> conductor_length(LoopShape shape, LoopSize kind, float size_m) {
+  double length = size_m;
+  if (kind == LoopSize::loop_diameter) length = std::numbers::pi * size_m;
+  if (kind == LoopSize::side) length = (shape == LoopShape::octagon ? 8.0 : 4.0) * size_m;
+  if (kind == LoopSize::length) return size_m;
+  const auto single = static_cast<float>(length);
+  if (!std::isfinite(single)) return std::nullopt;
+  try {
+    return typed_number(figure_text(single));
+  } catch (const RunError&) {
+    // The shown digits rounded up past the largest single.
+    return std::nullopt;
+  }
+}
+
+std::span<const AmateurBand> amateur_bands() {
+  return bands;
+}
+
+const AmateurBand* find_band(std::string_view name) {
+  const auto found = std::ranges::find(bands, name, &AmateurBand::name);
+  return found == bands.end() ? nullptr : &*found;
+}
+
+FrequencySteps stepped_frequencies(float from, float to, float step, std::size_t limit) {
+  FrequencySteps steps;
+  const auto first = displayed_decimal(from);
+  const auto last = displayed_decimal(to);
+  const auto increment = displayed_decimal(step);
+  if (!first || !last || !increment) {
+    steps.error = "too many digits to step through (at most 9 decimals)";
+    return steps;
+  }
+  if (increment->units <= 0) {
+    steps.error = "--step must be above zero";
+    return steps;
+  }
+  // Counted at the decimals of all three, stepped at those of from and step.
+  const int common = std::max({first->decimals, last->decimals, increment->decimals});
+  const auto start = units_at(*first, common);
+  const auto end = units_at(*last, common);
+  const auto stride = units_at(*increment, common);
+  const int decimals = std::max(first->decimals, increment->decimals);
+  const auto start_units = units_at(*first, decimals);
+  const auto stride_units = units_at(*increment, decimals);
+  if (!start || !end || !stride || !start_units || !stride_units) {
+    steps.error = "too many digits to step through";
+    return steps;
+  }
+  if (*end < *start) {
+    steps.error = "--to is below --from";
+    return steps;
+  }
+  const std::int64_t count = (*end - *start) / *stride + 1;
+  if (static_cast<std::uint64_t>(count) > limit) {
+    steps.error = "the sweep would have " + std::to_string(count) + " rows, more than " +
+                  std::to_string(max_sweep_rows);
+    return steps;
+  }
+  steps.frequencies_mhz.reserve(static_cast<std::size_t>(count));
+  for (std::int64_t i = 0; i < count; ++i) {
+    steps.frequencies_mhz.push_back(typed_decimal(*start_units + i * *stride_units, decimals));
+  }
+  return steps;
+}
+
+FrequencySteps band_frequencies(const AmateurBand& band, std::optional<float> step,
+                                std::size_t limit) {
+  FrequencySteps steps;
+  const float lower = *typed_number(band.lower);
+  const float upper = *typed_number(band.upper);
+  if (!step) {
+    steps.frequencies_mhz = {lower, *typed_number(band.centre), upper};
+  } else {
+    // Up to the last step below the upper edge, then the edge itself.
+    steps = stepped_frequencies(lower, upper, *step, limit);
+    if (!steps.error.empty()) return steps;
+    if (steps.frequencies_mhz.back() != upper) steps.frequencies_mhz.push_back(upper);
+  }
+  if (steps.frequencies_mhz.size() > limit) {
+    steps.frequencies_mhz.clear();
+    steps.error = "the sweep would have more than " + std::to_string(max_sweep_rows) + " rows";
+  }
+  return steps;
+}
+
+SweepRow compute_sweep_row(const SweepLoop& loop, float frequency_mhz) {
+  SweepRow row;
+  row.frequency_mhz = frequency_mhz;
+  try {
+    LoopInputs in;
+    in.length_m = loop.length_m;
+    in.length_ft = feet_from_metres(loop.length_m);
+    in.diameter_mm = loop.conductor_mm;
+    in.diameter_in = inches_from_millimetres(loop.conductor_mm);
+    in.frequency_mhz = frequency_mhz;
+    in.power_w = loop.power_w;
+    in.shape_answer = ShapeCode(shape_code(loop.shape));
+    compute_results(in, row.results);
+    compute_extra_figures(in, row);
+  } catch (const RunError& error) {
+    row = SweepRow{};
+    row.frequency_mhz = frequency_mhz;
+    row.fault = message_text(error.message_class(), error.number());
+    // The fault's flags and registers must not reach the next row.
+    init_float_environment();
+  }
+  return row;
+}
+
+void SweepSummary::add(const SweepRow& row) {
+  if (rows == 0) {
+    from_mhz = to_mhz = row.frequency_mhz;
+  } else {
+    from_mhz = std::min(from_mhz, row.frequency_mhz);
+    to_mhz = std::max(to_mhz, row.frequency_mhz);
+  }
+  const bool first_computed = !computed();
+  ++rows;
+  if (!row.fault.empty()) {
+    ++faults;
+    return;
+  }
+  const float capacitance = row.results.corrected_capacitance_pf;
+  if (first_computed) {
+    min_corrected_capacitance_pf = max_corrected_capacitance_pf = capacitance;
+    max_peak_voltage_kv = row.peak_voltage_kv;
+  } else {
+    min_corrected_capacitance_pf = std::min(min_corrected_capacitance_pf, capacitance);
+    max_corrected_capacitance_pf = std::max(max_corrected_capacitance_pf, capacitance);
+    max_peak_voltage_kv = std::max(max_peak_voltage_kv, row.peak_voltage_kv);
+  }
+  over_third_wavelength = over_third_wavelength || row.over_third_wavelength;
+}
+
+}  // namespace vortano

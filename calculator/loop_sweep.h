@@ -1,0 +1,118 @@
+// The sweep: one loop computed at many frequencies with the calculator's own
+// formulas, each row with the figures of the results screen and three more
+// (peak voltage, loop current, length in wavelengths), and a summary of
+// each band or of the whole range.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calculator/loop_data.h"
+
+namespace vortano {
+
+enum class LoopShape { circle, octagon, square };
+// What the loop's size was given as: the conductor's length itself, a
+// circle's diameter, or an octagon's or square's side.
+enum class LoopSize { length, loop_diameter, side };
+
+struct SweepLoop {
+  LoopShape shape = LoopShape::circle;
+  LoopSize size_kind = LoopSize::length;
+  float size_m = 0;  // as given
+  float length_m = 0;
+  float conductor_mm = 0;
+  float power_w = 100;
+};
+
+// The answer the shape prompt takes for the shape ("1", "2", "3"), and its
+// name in English.
+std::string_view shape_code(LoopShape shape);
+std::string_view shape_english_name(LoopShape shape);
+
+// The single a text gives when typed at a number prompt: nothing when the
+// prompt would ask for it again (not one number). Raises RunError 6 for a
+// magnitude beyond the single range, as the prompt reports it.
+std::optional<float> typed_number(std::string_view text);
+
+// The screen's digits of a single, without the blank before a positive one.
+std::string figure_text(float value);
+
+// The conductor's length for a size: the length itself, pi x diameter,
+// 8 x side for an octagon, 4 x side for a square; a derived one rounded to
+// the digits the screen shows and taken as if that text were typed, so that
+// typing the printed length gives the same figures. Nothing when it is
+// beyond the single range.
+std::optional<float> conductor_length(LoopShape shape, LoopSize kind, float size_m);
+
+// The amateur bands whose edges the three IARU regions share, MHz.
+struct AmateurBand {
+  std::string_view name;  // in metres: "160" ... "10"
+  std::string_view lower;
+  std::string_view centre;
+  std::string_view upper;
+};
+std::span<const AmateurBand> amateur_bands();
+const AmateurBand* find_band(std::string_view name);
+
+// Frequencies in MHz, in groups: one per band, or one for the whole range.
+struct FrequencyGroup {
+  const AmateurBand* band = nullptr;
+  std::vector<float> frequencies_mhz;
+};
+
+inline constexpr std::size_t max_sweep_rows = 1'000'000;
+
+// The frequencies of a range or band, or why there are none.
+struct FrequencySteps {
+  std::vector<float> frequencies_mhz;
+  std::string error;  // empty when the frequencies are there
+};
+
+// from, from + step, ... up to `to`, `to` included when it falls on a step:
+// each the decimal text of from + i x step at the screen's digits of from
+// and step, taken as typed. At most `limit` rows.
+FrequencySteps stepped_frequencies(float from, float to, float step, std::size_t limit);
+// A band's lower edge, centre and upper edge; with a step, its lower edge,
+// lower + step, ... below the upper edge, and the upper edge.
+FrequencySteps band_frequencies(const AmateurBand& band, std::optional<float> step,
+                                std::size_t limit);
+
+struct SweepRow {
+  float frequency_mhz = 0;
+  LoopResults results;
+  float peak_voltage_kv = 0;
+  float loop_current_a = 0;
+  float length_wavelengths = 0;
+  bool over_third_wavelength = false;
+  // The run-time error's message when a figure faulted (the figures then
+  // mean nothing); empty when the row computed.
+  std::string_view fault;
+};
+
+// One row, as the results screen computes it for these entries. A fault
+// leaves the floating-point environment as it was at the start.
+SweepRow compute_sweep_row(const SweepLoop& loop, float frequency_mhz);
+
+struct SweepSummary {
+  const AmateurBand* band = nullptr;
+  float from_mhz = 0;
+  float to_mhz = 0;
+  std::size_t rows = 0;
+  std::size_t faults = 0;
+  // Of the rows that computed; meaningful only when computed() is true.
+  float min_corrected_capacitance_pf = 0;
+  float max_corrected_capacitance_pf = 0;
+  float max_peak_voltage_kv = 0;
+  bool over_third_wavelength = false;
+
+  bool computed() const { return rows > faults; }
+  void add(const SweepRow& row);
+};
+
+}  // namespace vortano

@@ -1,0 +1,339 @@
+#include "program/sweep_output.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/code_page_437.h"
+
+namespace vortano {
+
+namespace {
+
+// The row's fields, in the order of the CSV header and the JSON keys.
+constexpr std::array<std::string_view, 18> row_keys{
+    "frequency_mhz",
+    "radiation_resistance",
+    "loss_resistance",
+    "efficiency_percent",
+    "efficiency_db",
+    "inductance_uh",
+    "reactance_ohm",
+    "quality_factor",
+    "bandwidth_khz",
+    "voltage_kv",
+    "tuning_capacitance_pf",
+    "distributed_capacitance_pf",
+    "corrected_capacitance_pf",
+    "peak_voltage_kv",
+    "loop_current_a",
+    "length_wavelengths",
+    "over_third_wavelength",
+    "fault",
+};
+
+constexpr std::size_t figure_count = 15;
+
+// The fifteen figures after the frequency, as the screen shows them.
+std::array<float, figure_count> figures_of(const SweepRow& row) {
+  const LoopResults& r = row.results;
+  return {r.radiation_resistance,
+          r.loss_resistance,
+          r.efficiency_percent,
+          r.efficiency_db,
+          r.inductance_uh,
+          r.reactance_ohm,
+          r.quality_factor,
+          r.bandwidth_khz,
+          r.voltage_kv,
+          r.tuning_capacitance_pf,
+          r.distributed_capacitance_pf,
+          r.corrected_capacitance_pf,
+          row.peak_voltage_kv,
+          row.loop_current_a,
+          row.length_wavelengths};
+}
+
+// The messages are code page 437 text, as the screen shows them.
+std::string utf8_text(std::string_view text) {
+  std::string utf8;
+  for (const char c : text) utf8 += platform::code_page_437_utf8(static_cast<std::uint8_t>(c));
+  return utf8;
+}
+
+std::string_view size_kind_name(LoopSize kind) {
+  switch (kind) {
+    case LoopSize::loop_diameter:
+      return "loop-diameter";
+    case LoopSize::side:
+      return "side";
+    case LoopSize::length:
+      break;
+  }
+  return "length";
+}
+
+// Computes every row in order and hands each to the format, with the
+// summary of its group; then every summary.
+template <typename OnRow>
+std::vector<SweepSummary> run_rows(const SweepRequest& request, OnRow on_row) {
+  std::vector<SweepSummary> summaries;
+  for (const FrequencyGroup& group : request.groups) {
+    SweepSummary& summary = summaries.emplace_back();
+    summary.band = group.band;
+    for (const float frequency : group.frequencies_mhz) {
+      const SweepRow row = compute_sweep_row(request.loop, frequency);
+      summary.add(row);
+      on_row(group, row);
+    }
+  }
+  return summaries;
+}
+
+// CSV -----------------------------------------------------------------------
+
+std::string csv_field(std::string_view text) {
+  if (text.find_first_of(",\"\n\r") == std::string_view::npos) return std::string(text);
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+void write_csv(const SweepRequest& request, OutputWriter& out) {
+  std::string line;
+  for (std::string_view key : row_keys) {
+    if (!line.empty()) line += ',';
+    line += key;
+  }
+  out.write(line + "\n");
+  run_rows(request, [&](const FrequencyGroup&, const SweepRow& row) {
+    line = figure_text(row.frequency_mhz);
+    const bool computed = row.fault.empty();
+    for (const float figure : figures_of(row)) {
+      line += ',';
+      if (computed) line += figure_text(figure);
+    }
+    line += row.over_third_wavelength ? ",yes," : ",no,";
+    line += csv_field(utf8_text(row.fault));
+    line += '\n';
+    out.write(line);
+  });
+}
+
+// JSON ----------------------------------------------------------------------
+
+std::string json_string(std::string_view text) {
+  std::string json = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (byte < 0x20) {
+      static constexpr std::string_view hex = "0123456789abcdef";
+      json += "\\u00";
+      json += hex[byte >> 4];
+      json += hex[byte & 0xF];
+    } else {
+      json += c;
+    }
+  }
+  return json + "\"";
+}
+
+std::string json_band(const AmateurBand* band) {
+  return band != nullptr ? json_string(band->name) : "null";
+}
+
+std::string json_figure(float value, bool present) {
+  return json_string(present ? figure_text(value) : std::string());
+}
+
+void write_json(const SweepRequest& request, OutputWriter& out) {
+  const SweepLoop& loop = request.loop;
+  out.write("{\"loop\": {\"length_m\": " + json_string(figure_text(loop.length_m)) +
+            ", \"conductor_mm\": " + json_string(figure_text(loop.conductor_mm)) +
+            ", \"power_w\": " + json_string(figure_text(loop.power_w)) +
+            ", \"shape\": " + json_string(shape_english_name(loop.shape)) +
+            ", \"size\": {\"kind\": " + json_string(size_kind_name(loop.size_kind)) +
+            ", \"value_m\": " + json_string(figure_text(loop.size_m)) + "}},\n \"rows\": [");
+  bool first = true;
+  std::string line;
+  const std::vector<SweepSummary> summaries =
+      run_rows(request, [&](const FrequencyGroup& group, const SweepRow& row) {
+        line = first ? "\n  {\"band\": " : ",\n  {\"band\": ";
+        first = false;
+        line += json_band(group.band);
+        line += ", \"frequency_mhz\": " + json_string(figure_text(row.frequency_mhz));
+        const bool computed = row.fault.empty();
+        const auto figures = figures_of(row);
+        for (std::size_t i = 0; i < figure_count; ++i) {
+          line += ", \"";
+          line += row_keys[i + 1];
+          line += "\": ";
+          line += json_figure(figures[i], computed);
+        }
+        line += row.over_third_wavelength ? ", \"over_third_wavelength\": true"
+                                          : ", \"over_third_wavelength\": false";
+        line += ", \"fault\": " + json_string(utf8_text(row.fault)) + "}";
+        out.write(line);
+      });
+  out.write("\n ],\n \"summary\": [");
+  first = true;
+  for (const SweepSummary& summary : summaries) {
+    const bool computed = summary.computed();
+    line = first ? "\n  {\"band\": " : ",\n  {\"band\": ";
+    first = false;
+    line += json_band(summary.band);
+    line += ", \"from_mhz\": " + json_string(figure_text(summary.from_mhz));
+    line += ", \"to_mhz\": " + json_string(figure_text(summary.to_mhz));
+    line += ", \"rows\": " + std::to_string(summary.rows);
+    line += ", \"faults\": " + std::to_string(summary.faults);
+    line += ", \"min_corrected_capacitance_pf\": " +
+            json_figure(summary.min_corrected_capacitance_pf, computed);
+    line += ", \"max_corrected_capacitance_pf\": " +
+            json_figure(summary.max_corrected_capacitance_pf, computed);
+    line += ", \"max_peak_voltage_kv\": " + json_figure(summary.max_peak_voltage_kv, computed);
+    line += summary.over_third_wavelength ? ", \"over_third_wavelength\": true}"
+                                          : ", \"over_third_wavelength\": false}";
+    out.write(line);
+  }
+  out.write("\n ]}\n");
+}
+
+// Text ----------------------------------------------------------------------
+
+// The table's columns: the frequency, then seven figures, each right-aligned
+// in its width after a blank; a wider figure (an exponent form) pushes the
+// rest of its row on. 78 columns, and the mark of a long loop after them.
+constexpr int frequency_width = 8;
+constexpr int figure_width = 9;
+constexpr std::string_view third_mark = "*";
+
+void pad_to(std::string& line, std::string_view text, int width) {
+  const auto size = static_cast<int>(text.size());
+  if (size < width) line.append(static_cast<std::size_t>(width - size), ' ');
+  line += text;
+}
+
+std::string table_line(std::span<const std::string_view> cells) {
+  std::string line;
+  pad_to(line, cells[0], frequency_width);
+  for (std::size_t i = 1; i < cells.size(); ++i) {
+    line += ' ';
+    pad_to(line, cells[i], figure_width);
+  }
+  return line + "\n";
+}
+
+std::string_view shape_title(LoopShape shape) {
+  switch (shape) {
+    case LoopShape::octagon:
+      return "Octagonal loop";
+    case LoopShape::square:
+      return "Square loop";
+    case LoopShape::circle:
+      break;
+  }
+  return "Circular loop";
+}
+
+// "Circular loop of 3.141593 m of conductor (pi x diameter 1 m)"
+// "Conductor diameter 22 mm, power 100 W"
+std::string text_header(const SweepLoop& loop) {
+  std::string header(shape_title(loop.shape));
+  header += " of " + figure_text(loop.length_m) + " m of conductor";
+  if (loop.size_kind == LoopSize::loop_diameter) {
+    header += " (pi x diameter " + figure_text(loop.size_m) + " m)";
+  } else if (loop.size_kind == LoopSize::side) {
+    header += loop.shape == LoopShape::octagon ? " (8 x side " : " (4 x side ";
+    header += figure_text(loop.size_m) + " m)";
+  }
+  header += "\nConductor diameter " + figure_text(loop.conductor_mm) + " mm, power " +
+            figure_text(loop.power_w) + " W\n\n";
+  return header;
+}
+
+std::string text_summary(const SweepSummary& summary) {
+  std::string line;
+  if (summary.band != nullptr) line = std::string(summary.band->name) + " m, ";
+  line += figure_text(summary.from_mhz) + "-" + figure_text(summary.to_mhz) + " MHz: ";
+  if (!summary.computed()) return line + "every row faulted\n";
+  line += "capacitor " + figure_text(summary.min_corrected_capacitance_pf) + "-" +
+          figure_text(summary.max_corrected_capacitance_pf) + " pF, peak up to " +
+          figure_text(summary.max_peak_voltage_kv) + " kV";
+  if (summary.faults > 0) line += ", " + std::to_string(summary.faults) + " faulted";
+  if (summary.over_third_wavelength) line += " " + std::string(third_mark);
+  return line + "\n";
+}
+
+void write_text(const SweepRequest& request, OutputWriter& out) {
+  out.write(text_header(request.loop));
+  static constexpr std::array<std::string_view, 8> top{"",     "eff.",    "bandwidth", "",
+                                                       "peak", "current", "capacitor", "length"};
+  static constexpr std::array<std::string_view, 8> bottom{"MHz", "%", "kHz", "Q",
+                                                          "kV",  "A", "pF",  "lambda"};
+  out.write(table_line(top));
+  out.write(table_line(bottom));
+  const std::vector<SweepSummary> summaries =
+      run_rows(request, [&](const FrequencyGroup&, const SweepRow& row) {
+        const std::string frequency = figure_text(row.frequency_mhz);
+        if (!row.fault.empty()) {
+          std::string line;
+          pad_to(line, frequency, frequency_width);
+          out.write(line + "  " + std::string(row.fault) + "\n");
+          return;
+        }
+        const LoopResults& r = row.results;
+        const std::array<std::string, 8> texts{
+            frequency,
+            figure_text(r.efficiency_percent),
+            figure_text(r.bandwidth_khz),
+            figure_text(r.quality_factor),
+            figure_text(row.peak_voltage_kv),
+            figure_text(row.loop_current_a),
+            figure_text(r.corrected_capacitance_pf),
+            figure_text(row.length_wavelengths),
+        };
+        std::array<std::string_view, 8> cells;
+        for (std::size_t i = 0; i < texts.size(); ++i) cells[i] = texts[i];
+        std::string line = table_line(cells);
+        if (row.over_third_wavelength) {
+          line.pop_back();
+          line.append(third_mark).push_back('\n');
+        }
+        out.write(line);
+      });
+  out.write("\n");
+  bool over_third = false;
+  for (const SweepSummary& summary : summaries) {
+    out.write(text_summary(summary));
+    over_third = over_third || summary.over_third_wavelength;
+  }
+  if (over_third) {
+    out.write("* the conductor is longer than 1/3 wavelength, past what the formulas hold for\n");
+  }
+}
+
+}  // namespace
+
+void write_sweep(const SweepRequest& request, OutputWriter& output) {
+  switch (request.format) {
+    case SweepFormat::csv:
+      write_csv(request, output);
+      return;
+    case SweepFormat::json:
+      write_json(request, output);
+      return;
+    case SweepFormat::text:
+      break;
+  }
+  write_text(request, output);
+}
+
+}  // namespace vortano
