@@ -124,8 +124,7 @@ class BandViewTestCase(unittest.TestCase):
         command line writes it (the table's first column is the band)."""
         status, output, errors = sweep(args, "csv")
         self.assertEqual(status, 0, errors)
-        expected = [row[:-2] + [{"yes": "sì", "no": "no"}[row[-2]] if row[-1] == "" else "", row[-1]]
-                    for row in csv_rows(output)[1:]]
+        expected = [row[:-2] + [{"yes": "sì", "no": "no"}[row[-2]], row[-1]] for row in csv_rows(output)[1:]]
         self.assertEqual([row[1:] for row in self.table()], expected, where)
         self.assertEqual(bytes(self.value(CSV_BYTES)), output, f"{where}: the CSV download")
 
@@ -185,6 +184,10 @@ class Figures(BandViewTestCase):
           "--step=0.1"],
          {"#size": "loop-diameter", "#size-value": "1", "#power": "50", "#from": "7", "#to": "7.3", "#step": "0.1",
           "way": "range"}),
+        # A power below zero: every row's fault, and no figure.
+        ("length=3&conductor=22&power=-100&shape=circle&frequencies=7,14.2",
+         ["--length=3", "--conductor=22", "--power=-100", "--shape=circle", "--frequencies=7,14.2"],
+         {"#power": "-100"}),
         ("side=0.4&conductor=10&power=10&shape=octagon&bands=30,12&step=0.04",
          ["--side=0.4", "--conductor=10", "--power=10", "--shape=octagon", "--bands=30,12", "--step=0.04"],
          {"#size": "side", "#shape": "octagon", "#step": "0.04", "bands": ["30", "12"]}),

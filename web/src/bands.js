@@ -127,12 +127,14 @@ function setCsv(bytes) {
   root.dataset.csv = csvUrl === null ? 'none' : 'ready';
 }
 
-// The sweep's answer: its rows, or the line it wrote on standard error.
+// The sweep's answer: null for its rows, else what went wrong, in the
+// first line it wrote on standard error (the next is the command line's
+// hint of --help).
 function outcomeOf(answer) {
   if (answer.error) return { key: 'failed', error: answer.error };
   if (answer.status !== 0) {
-    const said = decoder.decode(answer.stderr).trim().split('\n').filter((line) => line !== '');
-    return { key: 'rejected', error: said.join(' ') || `status ${answer.status}` };
+    const [said] = decoder.decode(answer.stderr).split('\n').filter((line) => line.trim() !== '');
+    return { key: 'rejected', error: said ?? `status ${answer.status}` };
   }
   return null;
 }
