@@ -286,9 +286,15 @@ class OfflineLanguagesAndLinks(BandViewTestCase):
             self.b.command("server", running=True)
 
     def test_languages(self):
-        visible = "document.body.innerText"
         self.visit(WORKED)
         self.value("localStorage.removeItem('vortano.language')")
+        try:
+            self.check_languages()
+        finally:
+            self.value("localStorage.removeItem('vortano.language')")
+
+    def check_languages(self):
+        visible = "document.body.innerText"
         self.b.command("revisit", ready=DRAWN)
         text = self.value(visible)
         self.assertIn("Le figure per frequenza", text)
@@ -306,7 +312,6 @@ class OfflineLanguagesAndLinks(BandViewTestCase):
         self.assertEqual(self.value("document.documentElement.lang"), "en")
         self.b.command("follow", selector="#console-link", ready=CONSOLE_STARTED)
         self.assertEqual(self.value("document.documentElement.lang"), "en")
-        self.value("localStorage.removeItem('vortano.language')")
 
     def test_links_between_the_pages(self):
         self.b.command("visit", path="", ready=CONSOLE_STARTED)

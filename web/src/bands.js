@@ -139,13 +139,18 @@ function outcomeOf(answer) {
   return null;
 }
 
+// The plot first; the tables once its frame is shown, since a long table
+// takes a while to lay out.
 function draw(drawn) {
   sweep = drawn;
-  fillRows(field('rows'), sweep);
-  fillSummary(field('summary'), sweep);
   plot.draw(sweep.rows, Number(sweep.loop.length_m), root.dataset.language);
   show({ key: 'drawn', rows: sweep.rows.length, faults: sweep.rows.filter((row) => row.fault).length });
   root.dataset.draws = String(Number(root.dataset.draws ?? 0) + 1);
+  return new Promise((done) => requestAnimationFrame(() => setTimeout(() => {
+    fillRows(field('rows'), drawn);
+    fillSummary(field('summary'), drawn);
+    done();
+  })));
 }
 
 async function computeNext() {
@@ -163,7 +168,7 @@ async function computeNext() {
     outcome = outcomeOf(answer);
     if (outcome === null) {
       try {
-        draw(JSON.parse(decoder.decode(answer.stdout)));
+        await draw(JSON.parse(decoder.decode(answer.stdout)));
       } catch (error) {
         outcome = { key: 'failed', error: error.message };
       }
