@@ -87,6 +87,8 @@ function shadeBands(u, thirdMhz) {
     ctx.fillText('1/3 λ', at - 2 * devicePixelRatio, bbox.top + bbox.height - 14 * devicePixelRatio);
     ctx.textAlign = 'left';
   }
+  // A band's name where it does not run into the last one's.
+  let labelsEnd = -Infinity;
   for (const band of BANDS) {
     if (band.to < min || band.from > max) continue;
     const left = u.valToPos(Math.max(band.from, min), 'x', true);
@@ -94,8 +96,11 @@ function shadeBands(u, thirdMhz) {
     const width = Math.max(right - left, 2 * devicePixelRatio);
     ctx.fillStyle = BAND_FILL;
     ctx.fillRect(left, bbox.top, width, bbox.height);
+    const labelAt = left + 2 * devicePixelRatio;
+    if (labelAt < labelsEnd) continue;
     ctx.fillStyle = BAND_LABEL;
-    ctx.fillText(band.band, left + 2 * devicePixelRatio, bbox.top + 2 * devicePixelRatio);
+    ctx.fillText(band.band, labelAt, bbox.top + 2 * devicePixelRatio);
+    labelsEnd = labelAt + ctx.measureText(band.band).width + 3 * devicePixelRatio;
   }
   ctx.restore();
 }
