@@ -275,15 +275,20 @@ class Changes(BandViewTestCase):
 
 class OfflineLanguagesAndLinks(BandViewTestCase):
     def test_offline_after_one_visit(self):
-        self.visit(WORKED)
-        self.wait("navigator.serviceWorker.controller !== null", "no service worker")
-        self.b.command("server", running=False)
+        # A browser of its own, which has seen no page of the site before.
+        self.b = Browser()
         try:
+            self.visit(WORKED)
+            self.wait("navigator.serviceWorker.controller !== null", "no service worker")
+            self.b.command("server", running=False)
             self.b.command("revisit", ready=DRAWN)
             self.assertEqual(len(self.table()), 6)
             self.assertTrue(all(n > 1000 for n in self.value(INKED)))
+            self.assertEqual(bytes(self.value(CSV_BYTES)), sweep(WORKED_ARGS, "csv")[1])
+            self.assertEqual(self.b.command("errors")["errors"], [], "errors on the page")
         finally:
-            self.b.command("server", running=True)
+            self.b.close()
+            self.b = BROWSER
 
     def test_languages(self):
         self.visit(WORKED)
