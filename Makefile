@@ -54,7 +54,7 @@ needs_test-reproducible = release
 needs_builds = test fuzz
 needs_web = web
 needs_serve-web = web
-needs_test-web = web
+needs_test-web = web run
 needs_bench-web = web
 needs_windows = windows
 needs_test-windows = windows
@@ -249,14 +249,14 @@ serve-web: web
 # The module under node's WASI on every golden input, then the page in
 # headless chromium and in headless firefox-esr: the program's screens, and
 # the page on phones, tablets and desktops, offline and installed; and the
-# band view, its figures checked against the native build's sweep where
-# $(BUILD)/vortano is built, else against the module's under node.
-test-web: web
+# band view, its figures checked against the native build's sweep.
+test-web: web program
 	@VORTANO_MODULE=$(BUILD_WEB)/site/vortano.wasm \
 	  python3 tests/e2e/golden_runs.py tests/web/run_wasi.mjs tests/e2e/golden
+	@VORTANO_MODULE=$(BUILD_WEB)/site/vortano.wasm python3 tests/web/sweep_wasi.py $(BUILD)/vortano
 	@for browser in chromium firefox; do \
 	  for tests in test_browser test_devices test_bands; do \
-	    VORTANO_WEB_BUILD=$(BUILD_WEB) VORTANO_BROWSER=$$browser $(if $(wildcard $(BUILD)/vortano),VORTANO_NATIVE=$(abspath $(BUILD))/vortano) \
+	    VORTANO_WEB_BUILD=$(BUILD_WEB) VORTANO_BROWSER=$$browser VORTANO_NATIVE=$(abspath $(BUILD))/vortano \
 	      python3 -B -m tests.web.$$tests || exit 1; \
 	  done; \
 	done

@@ -12,7 +12,9 @@ that does not depend on the machine's load:
      visible characters on its screens, and bytes per echoed keystroke;
   4. start-up time against /bin/true, and the maximum resident memory;
   5. with --soft, a build of the software arithmetic: the same batch, which
-     must print the same bytes, against BUILD_DIR's.
+     must print the same bytes, against BUILD_DIR's;
+  6. the sweep of 3.5 to 29.7 MHz in steps of 0.001 (26,201 rows, CSV)
+     against the redirected batch of the same 26,201 passes, in CPU time.
 """
 
 import argparse
@@ -105,6 +107,38 @@ def soft_batch(exe, soft_exe, work, rounds=3):
         ours.append(timed_through_pipe([exe], input_path))
         softs.append(timed_through_pipe([soft_exe], input_path))
     return statistics.median(ours), statistics.median(softs), same
+
+
+# 6. The sweep ------------------------------------------------------------------
+
+SWEEP_ROWS = 26_201
+SWEEP = ["--sweep", "--length", "3", "--conductor", "22", "--power", "100", "--from", "3.5",
+         "--to", "29.7", "--step", "0.001", "--format", "csv"]
+
+
+def cpu_seconds(argv, stdin_path):
+    """User and system time of one run, its output to /dev/null."""
+    with open(stdin_path, "rb") as source, open(os.devnull, "wb") as sink:
+        pid = spawn(argv, source.fileno(), sink.fileno())
+        _, status, usage = os.wait4(pid, 0)
+    assert status == 0, "%s ended with status %d" % (argv[0], status)
+    return usage.ru_utime + usage.ru_stime
+
+
+def sweep_against_batch(exe, work, rounds=7):
+    """CPU seconds of the sweep and of the batch of the same passes, the
+    medians of alternating runs."""
+    lines = ENTRIES[:2] + ["3.5"] + ENTRIES[3:]
+    for i in range(1, SWEEP_ROWS):
+        lines += ["s", ("%.3f" % (3.5 + i / 1000)).rstrip("0").rstrip(".")]
+    lines.append("n")
+    batch_path = write_file(work, "sweep-batch.in", (CRLF.join(lines) + CRLF).encode())
+    empty_path = write_file(work, "empty.in", b"")
+    sweeps, batches = [], []
+    for _ in range(rounds):
+        sweeps.append(cpu_seconds([exe] + SWEEP, empty_path))
+        batches.append(cpu_seconds([exe], batch_path))
+    return statistics.median(sweeps), statistics.median(batches)
 
 
 # 2. Instructions per repeat pass ---------------------------------------------
@@ -239,6 +273,7 @@ def main():
         soft = None
         if args.soft:
             soft = soft_batch(exe, os.path.abspath(os.path.join(args.soft, "vortano")), work)
+        sweep_cpu, sweep_batch_cpu = sweep_against_batch(exe, work)
         terminal_bytes, screens, changed, echoes, status = terminal_session(session, exe)
         started, true, resident, floor = start_up(exe, helper)
         counted = None
@@ -260,6 +295,9 @@ def main():
             soft_seconds / x87_seconds), "<= 20 x", soft_seconds / x87_seconds <= 20 and same,
             "  (medians %.3f s against %.3f s; %s)" % (
                 soft_seconds, x87_seconds, "the same bytes" if same else "OTHER BYTES")))
+    figures.append(("sweep: 26,201 rows (CSV) against the batch of as many passes, CPU",
+                    "%.2f x" % (sweep_cpu / sweep_batch_cpu), "< 1 x", sweep_cpu < sweep_batch_cpu,
+                    "  (medians %.3f s against %.3f s)" % (sweep_cpu, sweep_batch_cpu)))
     if counted is not None:
         figures.append(("instructions per repeat pass (callgrind)", "%.0f" % counted,
                         "<= 40,000", counted <= 40_000, ""))

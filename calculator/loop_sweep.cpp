@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 #include "calculator/loop_formulas.h"
 #include "console/entry_conversion.h"
@@ -122,6 +123,24 @@ void compute_extra_figures(const LoopInputs& in, SweepRow& row) {
   wavelengths = wavelengths * million;
   row.length_wavelengths = store_single(wavelengths / speed_of_light());
   row.over_third_wavelength = static_cast<double>(row.length_wavelengths) * 3.0 > 1.0;
+}
+
+// Runs the steps; the message of the run-time error one of them raised, or
+// the fault they return, or nothing.
+template <typename Steps>
+std::string_view fault_of(Steps steps) {
+  try {
+    if constexpr (std::is_void_v<decltype(steps())>) {
+      steps();
+      return {};
+    } else {
+      return steps();
+    }
+  } catch (const RunError& error) {
+    // The fault's flags and registers must not reach the next row.
+    init_float_environment();
+    return message_text(error.message_class(), error.number());
+  }
 }
 
 }  // namespace
@@ -249,26 +268,54 @@ FrequencySteps band_frequencies(const AmateurBand& band, std::optional<float> st
   return steps;
 }
 
-SweepRow compute_sweep_row(const SweepLoop& loop, float frequency_mhz) {
+SweepCalculator::SweepCalculator(const SweepLoop& loop) {
+  inputs_.length_m = loop.length_m;
+  inputs_.diameter_mm = loop.conductor_mm;
+  inputs_.power_w = loop.power_w;
+  inputs_.shape_answer = ShapeCode(shape_code(loop.shape));
+  entry_fault_ = fault_of([&] {
+    inputs_.length_ft = feet_from_metres(loop.length_m);
+    inputs_.diameter_in = inches_from_millimetres(loop.conductor_mm);
+    compute_area(inputs_, loop_figures_);
+  });
+  if (!entry_fault_.empty()) return;
+  inductance_fault_ = fault_of([&] { compute_inductance(inputs_, loop_figures_); });
+  distributed_fault_ = fault_of([&] { compute_distributed_capacitance(inputs_, loop_figures_); });
+}
+
+SweepRow SweepCalculator::row(float frequency_mhz) const {
   SweepRow row;
   row.frequency_mhz = frequency_mhz;
-  try {
-    LoopInputs in;
-    in.length_m = loop.length_m;
-    in.length_ft = feet_from_metres(loop.length_m);
-    in.diameter_mm = loop.conductor_mm;
-    in.diameter_in = inches_from_millimetres(loop.conductor_mm);
-    in.frequency_mhz = frequency_mhz;
-    in.power_w = loop.power_w;
-    in.shape_answer = ShapeCode(shape_code(loop.shape));
-    compute_results(in, row.results);
+  if (!entry_fault_.empty()) {
+    row.fault = entry_fault_;
+    return row;
+  }
+  LoopInputs in = inputs_;
+  in.frequency_mhz = frequency_mhz;
+  LoopResults& out = row.results;
+  out = loop_figures_;
+  // The screen's order, the loop's own figures in their places.
+  row.fault = fault_of([&] {
+    compute_radiation_resistance(in, out);
+    compute_loss_resistance(in, out);
+    compute_efficiency_percent(in, out);
+    compute_efficiency_db(in, out);
+    if (!inductance_fault_.empty()) return inductance_fault_;
+    compute_reactance(in, out);
+    compute_quality_factor(in, out);
+    compute_bandwidth(in, out);
+    compute_voltage(in, out);
+    compute_tuning_capacitance(in, out);
+    if (!distributed_fault_.empty()) return distributed_fault_;
+    compute_corrected_capacitance(in, out);
     compute_extra_figures(in, row);
-  } catch (const RunError& error) {
+    return std::string_view();
+  });
+  if (!row.fault.empty()) {
+    const std::string_view fault = row.fault;
     row = SweepRow{};
     row.frequency_mhz = frequency_mhz;
-    row.fault = message_text(error.message_class(), error.number());
-    // The fault's flags and registers must not reach the next row.
-    init_float_environment();
+    row.fault = fault;
   }
   return row;
 }

@@ -95,9 +95,26 @@ struct SweepRow {
   std::string_view fault;
 };
 
-// One row, as the results screen computes it for these entries. A fault
-// leaves the floating-point environment as it was at the start.
-SweepRow compute_sweep_row(const SweepLoop& loop, float frequency_mhz);
+// The rows of one loop. The figures that do not depend on the frequency
+// (the feet and inches, the area, the inductance, the distributed
+// capacitance) are computed once, by the same formulas, and each row reuses
+// them; a fault of one of them is each row's fault at that step, after the
+// faults of the steps before it.
+class SweepCalculator {
+ public:
+  explicit SweepCalculator(const SweepLoop& loop);
+
+  // One row, as the results screen computes it for these entries. A fault
+  // leaves the floating-point environment as it was at the start.
+  SweepRow row(float frequency_mhz) const;
+
+ private:
+  LoopInputs inputs_;
+  LoopResults loop_figures_;
+  std::string_view entry_fault_;  // of the feet, the inches or the area
+  std::string_view inductance_fault_;
+  std::string_view distributed_fault_;
+};
 
 struct SweepSummary {
   const AmateurBand* band = nullptr;

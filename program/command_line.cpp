@@ -6,6 +6,7 @@
 #include "program/output_writer.h"
 #include "program/sweep_output.h"
 #include "program/version.h"
+#include "runtime/float_environment.h"
 
 namespace vortano {
 namespace {
@@ -56,6 +57,9 @@ constexpr std::string_view usage =
     "\n"
     "Every number is read as the calculator reads it typed. A bad option is an\n"
     "error, exit status 2. See vortano(1).\n";
+
+// As the interactive program's fatal stop.
+constexpr int fatal_stop_status = 255;
 
 constexpr std::string_view try_help = "Try 'vortano --help' for more information.\n";
 
@@ -157,6 +161,13 @@ std::optional<int> answer_command_line(int argc, const char* const argv[]) {
       output.write(version_text());
       break;
     case CommandLine::Action::sweep:
+      // The calculator's arithmetic, as the interactive program sets it up.
+      init_float_environment();
+      if (!float_environment_self_test()) {
+        std::fputs("vortano: the floating-point unit does not compute in extended precision\n",
+                   stderr);
+        return fatal_stop_status;
+      }
       write_sweep(line.sweep, output);
       break;
   }

@@ -1,6 +1,7 @@
 #include "program/sweep_output.h"
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -80,11 +81,12 @@ std::string_view size_kind_name(LoopSize kind) {
 template <typename OnRow>
 std::vector<SweepSummary> run_rows(const SweepRequest& request, OnRow on_row) {
   std::vector<SweepSummary> summaries;
+  const SweepCalculator calculator(request.loop);
   for (const FrequencyGroup& group : request.groups) {
     SweepSummary& summary = summaries.emplace_back();
     summary.band = group.band;
     for (const float frequency : group.frequencies_mhz) {
-      const SweepRow row = compute_sweep_row(request.loop, frequency);
+      const SweepRow row = calculator.row(frequency);
       summary.add(row);
       on_row(group, row);
     }
@@ -209,25 +211,30 @@ void write_json(const SweepRequest& request, OutputWriter& out) {
 // Text ----------------------------------------------------------------------
 
 // The table's columns: the frequency, then seven figures, each right-aligned
-// in its width after a blank; a wider figure (an exponent form) pushes the
-// rest of its row on. 78 columns, and the mark of a long loop after them.
-constexpr int frequency_width = 8;
-constexpr int figure_width = 9;
+// in its width with at least one blank before it (a figure wider than that
+// pushes the rest of its row on); the length in wavelengths is wider, for
+// a short loop's is an exponent form. 75 columns, and the mark of a long loop
+// after them.
+constexpr std::size_t frequency_width = 8;
+constexpr std::size_t figure_width = 9;
+constexpr std::size_t wavelengths_width = 13;
 constexpr std::string_view third_mark = "*";
 
-void pad_to(std::string& line, std::string_view text, int width) {
-  const auto size = static_cast<int>(text.size());
-  if (size < width) line.append(static_cast<std::size_t>(width - size), ' ');
+void pad_to(std::string& line, std::string_view text, std::size_t width) {
+  line.append(text.size() < width ? width - text.size() : 1, ' ');
+  line += text;
+}
+
+void put_frequency(std::string& line, std::string_view text) {
+  line.append(text.size() < frequency_width ? frequency_width - text.size() : 0, ' ');
   line += text;
 }
 
 std::string table_line(std::span<const std::string_view> cells) {
   std::string line;
-  pad_to(line, cells[0], frequency_width);
-  for (std::size_t i = 1; i < cells.size(); ++i) {
-    line += ' ';
-    pad_to(line, cells[i], figure_width);
-  }
+  put_frequency(line, cells[0]);
+  for (std::size_t i = 1; i + 1 < cells.size(); ++i) pad_to(line, cells[i], figure_width);
+  pad_to(line, cells.back(), wavelengths_width);
   return line + "\n";
 }
 
@@ -259,13 +266,14 @@ std::string text_header(const SweepLoop& loop) {
   return header;
 }
 
+// "  40 m, 7-7.2 MHz: 203.6848 to 218.5221 pF, 5.640069 kV"
 std::string text_summary(const SweepSummary& summary) {
-  std::string line;
-  if (summary.band != nullptr) line = std::string(summary.band->name) + " m, ";
+  std::string line = "  ";
+  if (summary.band != nullptr) line += std::string(summary.band->name) + " m, ";
   line += figure_text(summary.from_mhz) + "-" + figure_text(summary.to_mhz) + " MHz: ";
   if (!summary.computed()) return line + "every row faulted\n";
-  line += "capacitor " + figure_text(summary.min_corrected_capacitance_pf) + "-" +
-          figure_text(summary.max_corrected_capacitance_pf) + " pF, peak up to " +
+  line += figure_text(summary.min_corrected_capacitance_pf) + " to " +
+          figure_text(summary.max_corrected_capacitance_pf) + " pF, " +
           figure_text(summary.max_peak_voltage_kv) + " kV";
   if (summary.faults > 0) line += ", " + std::to_string(summary.faults) + " faulted";
   if (summary.over_third_wavelength) line += " " + std::string(third_mark);
@@ -274,8 +282,9 @@ std::string text_summary(const SweepSummary& summary) {
 
 void write_text(const SweepRequest& request, OutputWriter& out) {
   out.write(text_header(request.loop));
-  static constexpr std::array<std::string_view, 8> top{"",     "eff.",    "bandwidth", "",
-                                                       "peak", "current", "capacitor", "length"};
+  // The capacitance is the corrected one: what the capacitor must add.
+  static constexpr std::array<std::string_view, 8> top{"",     "effic.",  "band",   "",
+                                                       "peak", "current", "tuning", "length"};
   static constexpr std::array<std::string_view, 8> bottom{"MHz", "%", "kHz", "Q",
                                                           "kV",  "A", "pF",  "lambda"};
   out.write(table_line(top));
@@ -285,7 +294,7 @@ void write_text(const SweepRequest& request, OutputWriter& out) {
         const std::string frequency = figure_text(row.frequency_mhz);
         if (!row.fault.empty()) {
           std::string line;
-          pad_to(line, frequency, frequency_width);
+          put_frequency(line, frequency);
           out.write(line + "  " + std::string(row.fault) + "\n");
           return;
         }
@@ -309,7 +318,7 @@ void write_text(const SweepRequest& request, OutputWriter& out) {
         }
         out.write(line);
       });
-  out.write("\n");
+  out.write("\nCorrected capacitor range and highest peak voltage:\n");
   bool over_third = false;
   for (const SweepSummary& summary : summaries) {
     out.write(text_summary(summary));

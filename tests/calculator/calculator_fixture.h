@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "calculator/loop_calculator.h"
+#include "calculator/loop_report.h"
 #include "console/console.h"
 #include "console/line_input.h"
 #include "platform/memory_display.h"

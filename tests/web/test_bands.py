@@ -5,9 +5,9 @@ address, the CSV download, offline use, the two languages and the links to
 the console page and back.
 
 The figures are checked against the command line's own output: the native
-program named by VORTANO_NATIVE (`make test-web` names the build's when
-there is one), else the site's module under node's WASI; and, whatever
-runs, against the worked example's figures.
+program named by VORTANO_NATIVE (`make test-web` names the build's), else
+the site's module under node's WASI; and, whatever runs, against the
+worked example's figures.
 
 Run from the source tree: python3 -m tests.web.test_bands (VORTANO_BROWSER
 chooses chromium or firefox, VORTANO_WEB_BUILD the web build)."""
