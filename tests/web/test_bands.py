@@ -205,6 +205,11 @@ class Figures(BandViewTestCase):
         self.assertEqual((rows["14.2"][4], rows["14.2"][9]), ("65.36819", "17.04867"))
         self.assertEqual((rows["7.1"][4], rows["7.1"][9]), ("14.29806", "4.87147"))
 
+    def test_what_the_address_leaves_out_is_the_worked_examples(self):
+        self.visit("bands=40,20")
+        self.assertEqual(self.value("location.search"), "?" + WORKED)
+        self.assert_rows_are_the_sweeps(WORKED_ARGS, "the worked example's loop")
+
     def test_designs_as_the_command_line_computes_them(self):
         for query, args, form in self.DESIGNS:
             with self.subTest(query):

@@ -30,22 +30,20 @@ export const DEFAULT_DESIGN = {
   way: 'bands', bands: BANDS.map((b) => b.band).join(','), from: '', to: '', step: '', frequencies: '',
 };
 
-// The design an address holds; one that names no loop is the worked
-// example's.
+// The design an address holds; what it leaves out is the worked example's.
 export function designFromAddress(search) {
   const params = new URLSearchParams(search);
+  const given = (name, otherwise) => (params.has(name) ? params.get(name).trim() : otherwise);
   const size = SIZES.find((name) => params.has(name));
-  if (size === undefined && !params.has('conductor')) return { ...DEFAULT_DESIGN };
-  const text = (name) => (params.get(name) ?? '').trim();
   let way = 'bands';
   if (params.has('frequencies')) way = 'list';
   else if (params.has('from') || params.has('to')) way = 'range';
-  return {
-    size: size ?? 'length', sizeValue: size ? text(size) : '', conductor: text('conductor'),
-    power: text('power'), shape: text('shape') || 'circle', way,
-    bands: params.has('bands') ? text('bands') : DEFAULT_DESIGN.bands,
-    from: text('from'), to: text('to'), step: text('step'), frequencies: text('frequencies'),
-  };
+  const design = { ...DEFAULT_DESIGN, way };
+  if (size !== undefined) Object.assign(design, { size, sizeValue: given(size) });
+  for (const name of ['conductor', 'power', 'shape', 'bands', 'from', 'to', 'step', 'frequencies']) {
+    design[name] = given(name, design[name]);
+  }
+  return design;
 }
 
 // The design's options, as [name, value] pairs in the command line's order.
