@@ -3,26 +3,35 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/write_all.h"
 
 namespace vortano {
 
 namespace {
+
 constexpr int standard_output = 1;
+
+int write_standard_output(std::string_view bytes) {
+  errno = 0;
+  if (platform::write_all(standard_output, bytes)) return 0;
+  // A system whose writes set no errno still gets a reason.
+  return errno != 0 ? errno : EIO;
+}
+
 }  // namespace
 
+OutputWriter::OutputWriter() : OutputWriter(write_standard_output) {}
+
+OutputWriter::OutputWriter(Sink sink) : sink_(std::move(sink)) {
+  buffer_.reserve(capacity);
+}
+
 bool OutputWriter::flush() {
-  if (!failed_ && !buffer_.empty()) {
-    errno = 0;
-    if (!platform::write_all(standard_output, buffer_)) {
-      failed_ = true;
-      // A system whose writes set no errno still gets a reason.
-      error_number_ = errno != 0 ? errno : EIO;
-    }
-  }
+  if (error_number_ == 0 && !buffer_.empty()) error_number_ = sink_(buffer_);
   buffer_.clear();
-  return !failed_;
+  return error_number_ == 0;
 }
 
 int finish_output(OutputWriter& output) {

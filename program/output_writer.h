@@ -3,6 +3,7 @@
 // first failed write remembered for the exit status.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,13 @@ namespace vortano {
 
 class OutputWriter {
  public:
-  OutputWriter() { buffer_.reserve(capacity); }
+  // Writes all the bytes; returns 0, or the system's error number of the
+  // write that failed.
+  using Sink = std::function<int(std::string_view)>;
+
+  // Standard output.
+  OutputWriter();
+  explicit OutputWriter(Sink sink);
   OutputWriter(const OutputWriter&) = delete;
   OutputWriter& operator=(const OutputWriter&) = delete;
 
@@ -25,8 +32,8 @@ class OutputWriter {
 
  private:
   static constexpr std::size_t capacity = 1 << 16;
+  Sink sink_;
   std::string buffer_;
-  bool failed_ = false;
   int error_number_ = 0;
 };
 
