@@ -295,7 +295,7 @@ def main():
             soft_seconds / x87_seconds), "<= 20 x", soft_seconds / x87_seconds <= 20 and same,
             "  (medians %.3f s against %.3f s; %s)" % (
                 soft_seconds, x87_seconds, "the same bytes" if same else "OTHER BYTES")))
-    figures.append(("sweep: 26,201 rows (CSV) against the batch of as many passes, CPU",
+    figures.append(("sweep: 26,201 rows (CSV) against as many passes, CPU time",
                     "%.2f x" % (sweep_cpu / sweep_batch_cpu), "< 1 x", sweep_cpu < sweep_batch_cpu,
                     "  (medians %.3f s against %.3f s)" % (sweep_cpu, sweep_batch_cpu)))
     if counted is not None:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <type_traits>
 
@@ -183,14 +184,14 @@ std::string figure_text(float value) {
 }
 
 std::optional<float> conductor_length(LoopShape shape, LoopSize kind, float size_m) {
-  double length = size_m;
-  if (kind == LoopSize::loop_diameter) length = std::numbers::pi * size_m;
-  if (kind == LoopSize::side) length = (shape == LoopShape::octagon ? 8.0 : 4.0) * size_m;
   if (kind == LoopSize::length) return size_m;
-  const auto single = static_cast<float>(length);
-  if (!std::isfinite(single)) return std::nullopt;
+  const double length = kind == LoopSize::loop_diameter
+                            ? std::numbers::pi * size_m
+                            : (shape == LoopShape::octagon ? 8.0 : 4.0) * size_m;
+  // Checked first: a double beyond the single range has no single.
+  if (!(std::fabs(length) <= std::numeric_limits<float>::max())) return std::nullopt;
   try {
-    return typed_number(figure_text(single));
+    return typed_number(figure_text(static_cast<float>(length)));
   } catch (const RunError&) {
     // The shown digits rounded up past the largest single.
     return std::nullopt;

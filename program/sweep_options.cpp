@@ -47,8 +47,12 @@ float number_option(std::string_view option, std::string_view text) {
   try {
     // An empty entry is 0 at the prompt, but an empty option is a slip.
     if (text.find_first_not_of(' ') != std::string_view::npos) value = typed_number(text);
-  } catch (const RunError&) {
-    throw OptionError{"--" + std::string(option) + ": " + quoted(text) + " is out of range"};
+  } catch (const RunError& error) {
+    // The prompt's "Overflow", and its "Mancata corrispondenza dei tipi" for
+    // a type suffix the value does not fit (1.5%, 70000%).
+    const char* what =
+        error.is(ErrorNumber::overflow) ? " is out of range" : " does not fit its type suffix";
+    throw OptionError{"--" + std::string(option) + ": " + quoted(text) + what};
   }
   if (!value)
     throw OptionError{"--" + std::string(option) + ": " + quoted(text) + " is not a number"};
