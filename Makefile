@@ -274,20 +274,22 @@ serve-web: web
 
 # The module under node's WASI on every golden input, then the page in
 # headless chromium and in headless firefox-esr: the program's screens, and
-# the page on phones, tablets and desktops, offline and installed.
+# the page on phones, tablets and desktops, offline and installed; and the
+# band view, its figures checked against the native build's sweep.
 test-web: web program
 	@VORTANO_MODULE=$(BUILD_WEB)/site/vortano.wasm \
 	  python3 tests/e2e/golden_runs.py tests/web/run_wasi.mjs tests/e2e/golden
 	@VORTANO_MODULE=$(BUILD_WEB)/site/vortano.wasm python3 tests/web/sweep_wasi.py $(BUILD)/vortano
 	@for browser in chromium firefox; do \
-	  for tests in test_browser test_devices; do \
-	    VORTANO_WEB_BUILD=$(BUILD_WEB) VORTANO_BROWSER=$$browser python3 -B -m tests.web.$$tests || exit 1; \
+	  for tests in test_browser test_devices test_bands; do \
+	    VORTANO_WEB_BUILD=$(BUILD_WEB) VORTANO_BROWSER=$$browser VORTANO_NATIVE=$(abspath $(BUILD))/vortano \
+	      python3 -B -m tests.web.$$tests || exit 1; \
 	  done; \
 	done
 
 # The module's size, the time from loading the page to the entry screen, a
 # pass's time early and late in a long session in each way of waiting for
-# keys, and a 1 MB paste.
+# keys, a 1 MB paste, and the band view's redrawing for a changed entry.
 bench-web: web
 	@VORTANO_WEB_BUILD=$(BUILD_WEB) python3 -B -m bench.web_figures
 

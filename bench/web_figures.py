@@ -9,7 +9,10 @@
      for keys: the Worker's must not grow, the replaying way's does;
   4. a paste of 1 MB of digits and Enter into the first entry: the time
      until the next prompt shows, and the longest the page's own thread is
-     kept busy meanwhile (the program runs in its Worker).
+     kept busy meanwhile (the program runs in its Worker);
+  5. the band view (bands.html): the time from a changed entry (the power)
+     to the next frame with the new plot and table, the median of several
+     changes on the worked example's loop over every band.
 
 The site and the browser are those of the web build named by
 VORTANO_WEB_BUILD (default build-web), as `make web` leaves them. Run from
@@ -34,6 +37,9 @@ PASS_GROWTH_GOAL = 1.5
 PASTE_BYTES = 1_000_000
 PASTE_GOAL_MS = 2000
 BLOCK_GOAL_MS = 100
+REDRAWS = 15
+REDRAW_GOAL_MS = 200
+BANDS_DRAWN = "document.documentElement.dataset.sweep === 'drawn' && document.documentElement.dataset.csv === 'ready'"
 ASKED_AGAIN = "Ricominciare da capo"
 
 # In the page: the widget's rows, and a wait until one of them reads a text.
@@ -95,6 +101,36 @@ return (async () => {
 """
 
 
+# The power changed as typing does, REDRAWS times: the milliseconds from
+# each change to the first frame after the view has drawn it; each change
+# once the last has made its CSV too.
+REDRAW_SCRIPT = """
+return (async () => {
+  const root = document.documentElement;
+  const power = document.getElementById('power');
+  const frame = () => new Promise((done) => requestAnimationFrame(() => done()));
+  const until = async (holds) => { while (!holds()) await frame(); };
+  const times = [];
+  for (let i = 0; i < REDRAWS; i += 1) {
+    await until(() => root.dataset.sweep === 'drawn' && root.dataset.csv === 'ready');
+    const draws = Number(root.dataset.draws);
+    const start = performance.now();
+    power.value = i % 2 === 0 ? '50' : '100';
+    power.dispatchEvent(new Event('input', { bubbles: true }));
+    await until(() => Number(root.dataset.draws) > draws);
+    await frame();
+    times.push(performance.now() - start);
+  }
+  return times;
+})();
+"""
+
+
+def redraw_times(browser):
+    browser.command("visit", path="bands.html", ready=BANDS_DRAWN)
+    return in_page(browser, REDRAW_SCRIPT, REDRAWS=REDRAWS)
+
+
 def entry_screen_ms(browser):
     """Loads the page afresh and returns when the entry screen first showed,
     in milliseconds from the start of the navigation."""
@@ -152,6 +188,7 @@ def main():
         times = [entry_screen_ms(browser) for _ in range(LOADS)]
         passes = {way: pass_times(browser, way) for way in ("worker", "suspend", "replay")}
         pasted = paste(browser)
+        redraws = redraw_times(browser)
     finally:
         browser.close()
     median = statistics.median(times)
@@ -176,6 +213,10 @@ def main():
         pasted["took"] < PASTE_GOAL_MS)
     row("  the page's longest busy stretch meanwhile", f"{pasted['longest']:.0f} ms", "<= 100 ms",
         pasted["longest"] <= BLOCK_GOAL_MS)
+    redraw = statistics.median(redraws)
+    row(f"band view, changed entry to new plot ({REDRAWS} changes)", f"{redraw:.0f} ms", "< 200 ms",
+        redraw < REDRAW_GOAL_MS)
+    print(f"  fastest {min(redraws):.0f} ms, slowest {max(redraws):.0f} ms")
     return 0
 
 

@@ -17,6 +17,14 @@
 //                                    (width, height, deviceScaleFactor,
 //                                    isMobile, hasTouch)
 //   reload                           load the page again in the same tab
+//   visit {path, viewport, ready}    load another page of the site (such as
+//                                    bands.html?...) in a new tab and wait
+//                                    until `ready`, a JavaScript
+//                                    expression, holds
+//   revisit {ready}                  reload it as the page's own reload does
+//   follow {selector, ready}         click a link and wait for the page it
+//                                    opens
+//   errors                           the errors the pages have reported
 //   server {running}                 stop or start the site's server
 //   tap {selector}                   tap an element on the touch screen
 //   geometry                         where the screen and the keys are
@@ -237,6 +245,9 @@ async function newPage(mark, viewport) {
 const started = () =>
   page.waitForFunction(() => document.documentElement.dataset.blocking !== undefined, { timeout: 15000 });
 
+// A page other than the program's, ready when `ready` holds.
+const readyWhen = (ready) => page.waitForFunction(ready, { timeout: 15000 });
+
 async function close() {
   await browser.close();
   server?.closeAllConnections();
@@ -257,6 +268,25 @@ const commands = {
     await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.evaluate(() => location.reload())]);
     await started();
     return {};
+  },
+  async visit({ path, viewport = null, ready }) {
+    await newPage(null, viewport);
+    await page.goto(url + path, { waitUntil: 'load' });
+    await readyWhen(ready);
+    return {};
+  },
+  async revisit({ ready }) {
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.evaluate(() => location.reload())]);
+    await readyWhen(ready);
+    return {};
+  },
+  async follow({ selector, ready }) {
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click(selector)]);
+    await readyWhen(ready);
+    return {};
+  },
+  async errors() {
+    return { errors: pageErrors };
   },
   async server({ running }) {
     if (!running && server !== null) {

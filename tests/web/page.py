@@ -52,6 +52,8 @@ class Browser:
             self.command("close")
         finally:
             self.process.wait(timeout=30)
+            self.process.stdin.close()
+            self.process.stdout.close()
 
 
 def _colour(mode, value):

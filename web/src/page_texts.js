@@ -17,8 +17,13 @@ const MESSAGES = {
 };
 
 // A message ({key, ...values}) as one element per language.
-export function texts(message) {
-  return MESSAGES[message.key](message).map((text, i) => {
+export function texts(message, messages = MESSAGES) {
+  return bilingual(...messages[message.key](message));
+}
+
+// The Italian and the English text, one element each.
+export function bilingual(...both) {
+  return both.map((text, i) => {
     const span = document.createElement('span');
     span.lang = i === 0 ? 'it' : 'en';
     span.textContent = text;

@@ -290,11 +290,11 @@ class SystemInterface {
 
   // Output is the same on every replay of the same outcomes: what the
   // terminal already shows is not written again.
-  output(bytes) {
+  output(bytes, fd) {
     const start = this.written;
     this.written += bytes.length;
     if (this.written <= this.shown) return;
-    this.io.write(bytes.slice(Math.max(0, this.shown - start)));
+    this.io.write(bytes.slice(Math.max(0, this.shown - start)), fd);
     this.shown = this.written;
   }
 
@@ -308,10 +308,12 @@ class SystemInterface {
     return Array.isArray(subscriptions) && subscriptions.some((s) => s.type === EVENTTYPE_FD_READ && s.fd === STDIN);
   }
 
-  // way: "suspend", "block" (a Worker's reads that sleep) or "replay".
+  // way: "suspend", "block" (a Worker's reads that sleep), "replay" or
+  // "once" (a run with no input: every read finds its end).
   imports(module, way) {
     const suspending = way === 'suspend';
     const blocking = way === 'block';
+    const once = way === 'once';
     const calls = {
       args_sizes_get: (count, size) => this.stringsSizes(this.args, count, size),
       args_get: (table, buffer) => this.strings(this.args, table, buffer),
@@ -353,7 +355,7 @@ class SystemInterface {
         if (fd !== STDOUT && fd !== STDERR) return ERRNO_BADF;
         let total = 0;
         for (const [pointer, length] of this.iovecs(iovecsPointer, count)) {
-          if (!this.abandoned && this.exitStatus === null) this.output(this.bytesAt(pointer, length).slice());
+          if (!this.abandoned && this.exitStatus === null) this.output(this.bytesAt(pointer, length).slice(), fd);
           total += length;
         }
         this.view().setUint32(writtenPointer, total, true);
@@ -362,6 +364,7 @@ class SystemInterface {
 
       fd_read: (fd, iovecsPointer, count, readPointer) => {
         if (fd !== STDIN) return ERRNO_BADF;
+        if (once) return this.scatter(new Uint8Array(0), iovecsPointer, count, readPointer);
         const capacity = this.iovecs(iovecsPointer, count).reduce((sum, [, length]) => sum + length, 0);
         const read = () =>
           this.outcome('read', capacity, (most) => (this.io.keys.length > 0 ? this.io.keys.take(most) : undefined));
@@ -450,10 +453,8 @@ async function runSuspending(module, options) {
   return endOf(system);
 }
 
-// In a Worker: io.keys is a KeyReader, whose reads sleep until a key comes.
-export async function runBlocking(module, options) {
-  const system = new SystemInterface(options);
-  const instance = await WebAssembly.instantiate(module, system.imports(module, 'block'));
+async function runToExit(module, system, way) {
+  const instance = await WebAssembly.instantiate(module, system.imports(module, way));
   system.memory = instance.exports.memory;
   try {
     instance.exports._start();
@@ -461,6 +462,31 @@ export async function runBlocking(module, options) {
     return endOf(system, error);
   }
   return endOf(system);
+}
+
+// In a Worker: io.keys is a KeyReader, whose reads sleep until a key comes.
+export function runBlocking(module, options) {
+  return runToExit(module, new SystemInterface(options), 'block');
+}
+
+function joined(pieces) {
+  const bytes = new Uint8Array(pieces.reduce((size, piece) => size + piece.length, 0));
+  let at = 0;
+  for (const piece of pieces) {
+    bytes.set(piece, at);
+    at += piece.length;
+  }
+  return bytes;
+}
+
+// One run from start to end with no input, as from a shell with standard
+// input at its end: resolves with {status, stdout, stderr}, the two streams
+// as bytes.
+export async function runToEnd(module, { args, env = {} }) {
+  const streams = { [STDOUT]: [], [STDERR]: [] };
+  const io = { keys: new KeyQueue(), write: (bytes, fd) => streams[fd].push(bytes) };
+  const status = await runToExit(module, new SystemInterface({ io, args, env }), 'once');
+  return { status, stdout: joined(streams[STDOUT]), stderr: joined(streams[STDERR]) };
 }
 
 async function runReplaying(module, options) {

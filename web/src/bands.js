@@ -1,0 +1,238 @@
+// The band view: a loop's figures across the amateur bands (or any
+// frequencies), computed by the program's own sweep (`vortano --sweep`)
+// in a Worker, drawn and tabulated; the design kept in the address.
+import { setLanguage, storedLanguage, texts } from './page_texts.js';
+import { BANDS, MOST_ROWS, SHAPES, SIZES, WAYS, addressOf, designFromAddress, rowsEstimate,
+  sweepArguments } from './bands_design.js';
+import { MESSAGES } from './bands_texts.js';
+import { fillRows, fillSummary } from './bands_table.js';
+import { BandPlot } from './bands_plot.js';
+
+const root = document.documentElement;
+const form = document.getElementById('design');
+const field = (id) => document.getElementById(id);
+const message = field('message');
+const csvLink = field('csv');
+const bandBoxes = field('bands');
+
+for (const { band, from, to } of BANDS) {
+  const label = document.createElement('label');
+  const box = document.createElement('input');
+  box.type = 'checkbox';
+  box.name = 'band';
+  box.value = band;
+  box.title = `${from}–${to} MHz`;
+  label.append(box, `${band} m`);
+  bandBoxes.append(label);
+}
+
+function show(text) {
+  message.classList.toggle('error', ['rejected', 'tooMany', 'failed', 'loadFailed'].includes(text.key));
+  message.replaceChildren(...texts(text, MESSAGES));
+}
+
+// The form's design; the bands typed in the address stay as typed until a
+// box is ticked.
+let bandsTyped = null;
+
+function readForm() {
+  const ticked = [...bandBoxes.querySelectorAll('input:checked')].map((box) => box.value);
+  return {
+    size: field('size').value, sizeValue: field('size-value').value.trim(), conductor: field('conductor').value.trim(),
+    power: field('power').value.trim(), shape: field('shape').value,
+    way: form.elements.way.value || 'bands', bands: bandsTyped ?? ticked.join(','),
+    from: field('from').value.trim(), to: field('to').value.trim(), step: field('step').value.trim(),
+    frequencies: field('frequencies').value.trim(),
+  };
+}
+
+function fillForm(design) {
+  field('size').value = SIZES.includes(design.size) ? design.size : 'length';
+  field('size-value').value = design.sizeValue;
+  field('conductor').value = design.conductor;
+  field('power').value = design.power;
+  // A shape the form has no name for (the sweep's 1, 2, 3) is kept as typed.
+  const shape = field('shape');
+  if (!SHAPES.includes(design.shape) && ![...shape.options].some((o) => o.value === design.shape)) {
+    shape.append(new Option(design.shape, design.shape));
+  }
+  shape.value = design.shape;
+  form.elements.way.value = WAYS.includes(design.way) ? design.way : 'bands';
+  const bands = design.bands.split(',');
+  for (const box of bandBoxes.querySelectorAll('input')) box.checked = bands.includes(box.value);
+  const known = BANDS.map((b) => b.band).filter((b) => bands.includes(b)).join(',');
+  bandsTyped = known === design.bands ? null : design.bands;
+  for (const name of ['from', 'to', 'step', 'frequencies']) field(name).value = design[name];
+  showWay();
+}
+
+function showWay() {
+  const way = form.elements.way.value;
+  for (const part of form.querySelectorAll('[data-way]')) part.hidden = !part.dataset.way.split(' ').includes(way);
+}
+
+// Texts that cannot hold an element of each language: the options.
+function nameOptions(language) {
+  for (const option of form.querySelectorAll('option[data-it]')) option.textContent = option.dataset[language];
+}
+
+const plot = new BandPlot(field('plots'), () => (innerHeight < 500 ? 150 : 190));
+
+// The runs of the sweep: one at a time in the Worker; a design changed
+// meanwhile is computed next, and those it replaced never.
+const worker = new Worker(new URL('sweep_worker.js', import.meta.url), { type: 'module' });
+const pendingRuns = new Map();
+let runCount = 0;
+worker.onmessage = ({ data }) => {
+  pendingRuns.get(data.id)?.(data);
+  pendingRuns.delete(data.id);
+};
+// A Worker that failed (its script not loaded) fails every run, then and
+// later, rather than leaving the view waiting.
+let workerFailure = null;
+worker.onerror = (event) => {
+  event.preventDefault();
+  workerFailure = event.message || 'the Worker failed';
+  for (const settle of pendingRuns.values()) settle({ error: workerFailure });
+  pendingRuns.clear();
+};
+
+function run(args) {
+  if (workerFailure !== null) return Promise.resolve({ error: workerFailure });
+  const id = (runCount += 1);
+  return new Promise((settle) => {
+    pendingRuns.set(id, settle);
+    worker.postMessage({ id, args });
+  });
+}
+
+const decoder = new TextDecoder();
+let design = designFromAddress(location.search);
+let wanted = design;
+let busy = false;
+let sweep = null; // the last good sweep, drawn
+let csvUrl = null;
+let moduleReady = false;
+
+function setCsv(bytes) {
+  if (csvUrl !== null) URL.revokeObjectURL(csvUrl);
+  csvUrl = bytes === null ? null : URL.createObjectURL(new Blob([bytes], { type: 'text/csv' }));
+  if (csvUrl === null) {
+    csvLink.removeAttribute('href');
+    csvLink.setAttribute('aria-disabled', 'true');
+  } else {
+    csvLink.href = csvUrl;
+    csvLink.removeAttribute('aria-disabled');
+  }
+  root.dataset.csv = csvUrl === null ? 'none' : 'ready';
+}
+
+// The sweep's answer: null for its rows, else what went wrong, in the
+// first line it wrote on standard error (the next is the command line's
+// hint of --help).
+function outcomeOf(answer) {
+  if (answer.error) return { key: 'failed', error: answer.error };
+  if (answer.status !== 0) {
+    const [said] = decoder.decode(answer.stderr).split('\n').filter((line) => line.trim() !== '');
+    return { key: 'rejected', error: said ?? `status ${answer.status}` };
+  }
+  return null;
+}
+
+// The plot first; the tables once its frame is shown, since a long table
+// takes a while to lay out.
+function draw(drawn) {
+  sweep = drawn;
+  plot.draw(sweep.rows, Number(sweep.loop.length_m), root.dataset.language);
+  show({ key: 'drawn', rows: sweep.rows.length, faults: sweep.rows.filter((row) => row.fault).length });
+  root.dataset.draws = String(Number(root.dataset.draws ?? 0) + 1);
+  return new Promise((done) => requestAnimationFrame(() => setTimeout(() => {
+    fillRows(field('rows'), drawn);
+    fillSummary(field('summary'), drawn);
+    done();
+  })));
+}
+
+async function computeNext() {
+  if (busy || wanted === null || !moduleReady) return;
+  const asked = wanted;
+  wanted = null;
+  busy = true;
+  root.dataset.sweep = 'computing';
+  const rows = rowsEstimate(asked);
+  let outcome = null;
+  if (rows !== null && rows > MOST_ROWS) {
+    outcome = { key: 'tooMany', rows };
+  } else {
+    const answer = await run(sweepArguments(asked, 'json'));
+    outcome = outcomeOf(answer);
+    if (outcome === null) {
+      try {
+        await draw(JSON.parse(decoder.decode(answer.stdout)));
+      } catch (error) {
+        outcome = { key: 'failed', error: error.message };
+      }
+    }
+    // The CSV download is the sweep's own CSV of the design drawn.
+    if (outcome === null) setCsv(null);
+    if (outcome === null && wanted === null) {
+      const csv = await run(sweepArguments(asked, 'csv'));
+      if (outcomeOf(csv) === null && asked === design) setCsv(csv.stdout);
+    }
+  }
+  // A design the sweep refused leaves the last good plot and table.
+  if (outcome !== null) show(outcome);
+  root.dataset.sweep = outcome === null ? 'drawn' : 'rejected';
+  busy = false;
+  computeNext();
+}
+
+function changed() {
+  const next = readForm();
+  showWay();
+  if (JSON.stringify(next) === JSON.stringify(design)) return;
+  design = next;
+  history.replaceState(null, '', addressOf(design));
+  wanted = design;
+  computeNext();
+}
+
+form.addEventListener('input', changed);
+form.addEventListener('change', changed);
+form.addEventListener('submit', (event) => event.preventDefault());
+bandBoxes.addEventListener('change', () => {
+  bandsTyped = null;
+  changed();
+}, true);
+
+field('language').addEventListener('click', () => {
+  const language = root.dataset.language === 'it' ? 'en' : 'it';
+  setLanguage(language);
+  nameOptions(language);
+  if (sweep !== null) plot.draw(sweep.rows, Number(sweep.loop.length_m), language);
+});
+
+async function open() {
+  const language = storedLanguage();
+  setLanguage(language);
+  nameOptions(language);
+  fillForm(design);
+  history.replaceState(null, '', addressOf(design));
+  show({ key: 'loading' });
+  // The service worker keeps the site, this view too, for offline use.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch((error) => console.warn('vortano: no service worker:', error));
+  }
+  try {
+    const response = await fetch('vortano.wasm');
+    if (!response.ok) throw new Error(`vortano.wasm: ${response.status} ${response.statusText}`);
+    worker.postMessage({ module: await WebAssembly.compile(await response.arrayBuffer()) });
+  } catch (error) {
+    show({ key: 'loadFailed', error: error.message });
+    return;
+  }
+  moduleReady = true;
+  computeNext();
+}
+
+open();

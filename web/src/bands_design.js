@@ -1,0 +1,88 @@
+// A loop design of the band view: what the form holds, the address that
+// keeps it (the command line's option names as parameters) and the sweep's
+// arguments for it. Every value stays the text typed: the sweep converts it
+// as the console converts a typed entry.
+
+// The amateur bands the sweep knows, in metres, with their edges in MHz.
+export const BANDS = [
+  { band: '160', from: 1.81, to: 2.0 },
+  { band: '80', from: 3.5, to: 3.8 },
+  { band: '40', from: 7.0, to: 7.2 },
+  { band: '30', from: 10.1, to: 10.15 },
+  { band: '20', from: 14.0, to: 14.35 },
+  { band: '17', from: 18.068, to: 18.168 },
+  { band: '15', from: 21.0, to: 21.45 },
+  { band: '12', from: 24.89, to: 24.99 },
+  { band: '10', from: 28.0, to: 29.7 },
+];
+
+export const SIZES = ['length', 'loop-diameter', 'side'];
+export const SHAPES = ['circle', 'octagon', 'square'];
+export const WAYS = ['bands', 'range', 'list'];
+
+// The page draws and tabulates at most this many rows; the command line
+// goes further.
+export const MOST_ROWS = 2000;
+
+// The worked example's loop over every band.
+export const DEFAULT_DESIGN = {
+  size: 'length', sizeValue: '3', conductor: '22', power: '100', shape: 'circle',
+  way: 'bands', bands: BANDS.map((b) => b.band).join(','), from: '', to: '', step: '', frequencies: '',
+};
+
+// The design an address holds; what it leaves out is the worked example's.
+export function designFromAddress(search) {
+  const params = new URLSearchParams(search);
+  const given = (name, otherwise) => (params.has(name) ? params.get(name).trim() : otherwise);
+  const size = SIZES.find((name) => params.has(name));
+  let way = 'bands';
+  if (params.has('frequencies')) way = 'list';
+  else if (params.has('from') || params.has('to')) way = 'range';
+  const design = { ...DEFAULT_DESIGN, way };
+  if (size !== undefined) Object.assign(design, { size, sizeValue: given(size) });
+  for (const name of ['conductor', 'power', 'shape', 'bands', 'from', 'to', 'step', 'frequencies']) {
+    design[name] = given(name, design[name]);
+  }
+  return design;
+}
+
+// The design's options, as [name, value] pairs in the command line's order.
+// An empty power or step is left out (the sweep's default, or none); any
+// other empty entry is passed on, for the sweep to say what it lacks.
+const OPTIONAL = ['power', 'step'];
+
+function options(design) {
+  const pairs = [[design.size, design.sizeValue], ['conductor', design.conductor], ['power', design.power],
+    ['shape', design.shape]];
+  if (design.way === 'bands') pairs.push(['bands', design.bands], ['step', design.step]);
+  else if (design.way === 'range') pairs.push(['from', design.from], ['to', design.to], ['step', design.step]);
+  else pairs.push(['frequencies', design.frequencies]);
+  return pairs.filter(([name, value]) => value !== '' || !OPTIONAL.includes(name));
+}
+
+export function addressOf(design) {
+  // Commas and the like stay readable in the address.
+  return '?' + options(design).map(([name, value]) => `${name}=${encodeURIComponent(value).replace(/%2C/g, ',')}`).join('&');
+}
+
+export function sweepArguments(design, format) {
+  return ['--sweep', ...options(design).map(([name, value]) => `--${name}=${value}`), `--format=${format}`];
+}
+
+// How many rows the sweep would make, roughly, where the entries are
+// numbers; null where the sweep itself will tell what is wrong.
+export function rowsEstimate(design) {
+  const number = (text) => (text === '' ? NaN : Number(text));
+  const step = number(design.step);
+  if (design.way === 'list') return design.frequencies.split(',').length;
+  if (design.way === 'range') {
+    const from = number(design.from);
+    const to = number(design.to);
+    if (![from, to, step].every(Number.isFinite) || step <= 0) return null;
+    return Math.max(0, Math.floor((to - from) / step + 1e-9)) + 1;
+  }
+  const chosen = BANDS.filter((b) => design.bands.split(',').includes(b.band));
+  if (design.step === '') return chosen.length * 3;
+  if (!Number.isFinite(step) || step <= 0) return null;
+  return chosen.reduce((rows, b) => rows + Math.ceil((b.to - b.from) / step) + 1, 0);
+}

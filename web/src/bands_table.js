@@ -1,0 +1,73 @@
+// The sweep's rows and its per-band summary as HTML tables, every header a
+// <th> with its scope, so that a screen reader tells each figure with its
+// column and its frequency. Both languages are in the cells; the page shows
+// one.
+import { bilingual } from './page_texts.js';
+import { COLUMNS, SUMMARY_COLUMNS } from './bands_texts.js';
+
+const SHAPE_NAMES = { circle: ['circolare', 'circle'], octagon: ['ottagonale', 'octagon'], square: ['quadrato', 'square'] };
+
+function element(name, attributes = {}, children = []) {
+  const made = document.createElement(name);
+  for (const [attribute, value] of Object.entries(attributes)) made.setAttribute(attribute, value);
+  made.append(...children);
+  return made;
+}
+
+function header(column, scope = 'col') {
+  const unit = column.unit ? [' ', element('span', { class: 'unit' }, [column.unit])] : [];
+  return element('th', { scope }, [...bilingual(column.it, column.en), ...unit]);
+}
+
+const yesNo = (flag) => (flag ? bilingual('sì', 'yes') : bilingual('no', 'no'));
+const bandName = (band) => (band === null ? bilingual('tutte', 'all') : [`${band} m`]);
+
+function headRow(table, columns) {
+  table.tHead.replaceChildren(element('tr', {}, columns.map((column) => header(column))));
+}
+
+function caption(table, it, en) {
+  table.caption.replaceChildren(...bilingual(it, en));
+}
+
+function loopWords(loop) {
+  const [shapeIt, shapeEn] = SHAPE_NAMES[loop.shape] ?? [loop.shape, loop.shape];
+  return [
+    `loop ${shapeIt} di ${loop.length_m} m, conduttore di ${loop.conductor_mm} mm, ${loop.power_w} W`,
+    `${shapeEn} loop of ${loop.length_m} m, ${loop.conductor_mm} mm conductor, ${loop.power_w} W`,
+  ];
+}
+
+// The rows: the band, the frequency as the row's header, the figures as
+// the sweep wrote them.
+export function fillRows(table, sweep) {
+  const [it, en] = loopWords(sweep.loop);
+  caption(table, `Le figure per frequenza: ${it}`, `The figures by frequency: ${en}`);
+  headRow(table, [{ key: 'band', it: 'Banda', en: 'Band', unit: '' }, ...COLUMNS]);
+  const rows = sweep.rows.map((row) => {
+    const cells = [element('td', {}, row.band === null ? [] : [`${row.band} m`])];
+    for (const column of COLUMNS) {
+      const value = row[column.key];
+      if (column.key === 'frequency_mhz') cells.push(element('th', { scope: 'row', class: 'number' }, [value]));
+      else if (column.key === 'over_third_wavelength') cells.push(element('td', {}, yesNo(value)));
+      else if (column.key === 'fault') cells.push(element('td', { class: 'fault' }, [value]));
+      else cells.push(element('td', { class: 'number' }, [value]));
+    }
+    const kind = row.fault ? 'faulted' : row.over_third_wavelength ? 'over-third' : '';
+    return element('tr', kind ? { class: kind } : {}, cells);
+  });
+  table.tBodies[0].replaceChildren(...rows);
+}
+
+// One row a band (one for the whole range without bands).
+export function fillSummary(table, sweep) {
+  caption(table, 'Il riepilogo per banda', 'The summary by band');
+  headRow(table, SUMMARY_COLUMNS);
+  const rows = sweep.summary.map((summary) => element('tr', {}, SUMMARY_COLUMNS.map((column) => {
+    const value = summary[column.key];
+    if (column.key === 'band') return element('th', { scope: 'row' }, bandName(value));
+    if (column.key === 'over_third_wavelength') return element('td', {}, yesNo(value));
+    return element('td', { class: 'number' }, [String(value)]);
+  })));
+  table.tBodies[0].replaceChildren(...rows);
+}
