@@ -6,6 +6,7 @@ the program in its Worker.
 Run from the source tree: python3 -m tests.web.test_devices (VORTANO_BROWSER
 chooses chromium or firefox, VORTANO_WEB_BUILD the web build)."""
 
+import contextlib
 import json
 import os
 import sys
@@ -227,11 +228,7 @@ class OfflineAndInstalled(DeviceTestCase):
     needs."""
 
     def wait_controlled(self):
-        for _ in range(100):
-            if self.b.command("evaluate", expression="navigator.serviceWorker.controller !== null")["value"]:
-                return
-            time.sleep(0.1)
-        self.fail("no service worker controls the page")
+        self.b.wait_controlled()
 
     def caches(self):
         return self.b.command("evaluate", expression="caches.keys()")["value"]
@@ -295,6 +292,151 @@ class OfflineAndInstalled(DeviceTestCase):
         if os.environ.get("VORTANO_BROWSER", "chromium") == "chromium":
             self.wait_controlled()
             self.assertEqual(self.b.command("installability")["errors"], [])
+
+
+# The site forgotten, as by a browser that has never seen it: no service
+# worker, no cache.
+FORGET_THE_SITE = ("navigator.serviceWorker.getRegistrations()"
+                   ".then((all) => Promise.all(all.map((r) => r.unregister())))"
+                   ".then(() => caches.keys()).then((names) => Promise.all(names.map((n) => caches.delete(n))))")
+# Whether the site's service worker is installing, and whether it is done
+# with any install or update.
+INSTALLING = "navigator.serviceWorker.getRegistration().then((r) => r?.installing != null)"
+SETTLED = ("navigator.serviceWorker.getRegistration().then((r) => r.update().then(() => "
+           "r.installing === null && r.waiting === null && r.active !== null))")
+# How long the slow service worker's install lasts: longer than any wait of
+# the page's.
+SLOW_INSTALL_MS = 12000
+
+
+class Loads(DeviceTestCase):
+    """However the page is loaded the program starts, and nothing waits for
+    the service worker: a first visit, the browser's reload and the page's
+    own, online and offline, ten in a row; a new tab and back from another
+    page, online and offline; a visit while the service worker installs.
+    The program runs in its Worker wherever the load is cross-origin
+    isolated, and the next way elsewhere."""
+
+    def entry_screen(self):
+        """The page shown has the program at its entry screen, and it takes
+        keys."""
+        t = Page(self.b, load=False)
+        t.wait_row(6, LENGTH_PROMPT)
+        return t
+
+    def assert_takes_keys(self, t):
+        t.type("3")
+        t.wait_row(6, LENGTH_LABEL + PROMPT_MARK + "3")
+
+    def way(self):
+        geometry = self.b.command("geometry")
+        return geometry["blocking"], geometry["isolated"]
+
+    @contextlib.contextmanager
+    def server(self, online):
+        if not online:
+            self.b.command("server", running=False)
+        try:
+            yield
+        finally:
+            self.b.command("server", running=True)
+
+    def serve_slow_service_worker(self, version=None):
+        """The build's service worker, or a new build's (version), whose
+        install takes SLOW_INSTALL_MS."""
+        with open(os.path.join(BUILD, "site", "sw.js"), encoding="utf-8") as f:
+            worker = f.read()
+        slow = worker.replace("await cache.addAll(",
+                              f"await new Promise((done) => setTimeout(done, {SLOW_INSTALL_MS}));\n"
+                              "    await cache.addAll(", 1)
+        self.assertNotEqual(slow, worker)
+        if version is not None:
+            [old] = self.b.evaluate("caches.keys()")
+            slow = slow.replace(old.removeprefix("vortano-"), version)
+        self.b.command("replace", path="/sw.js", text=slow)
+
+    def restore_service_worker(self):
+        """The build's own service worker back in charge, controlling a new
+        page, before the next test opens one."""
+        self.b.command("replace", path="/sw.js")
+        deadline = time.monotonic() + SLOW_INSTALL_MS / 1000 + 20
+        while not self.b.evaluate(SETTLED) and time.monotonic() < deadline:
+            time.sleep(0.2)
+        self.open(DESKTOP)
+        self.b.wait_controlled()
+
+    def test_reloads(self):
+        for how in ("browser", "script"):
+            for online in (True, False):
+                with self.subTest(how=how, online=online):
+                    self.open(DESKTOP)
+                    self.b.wait_controlled()
+                    with self.server(online):
+                        for _ in range(10):
+                            self.b.command("reload", how=how)
+                            t = self.entry_screen()
+                        self.assertEqual(self.way(), ("worker", True))
+                        self.assert_takes_keys(t)
+
+    def test_first_visit_and_reloads(self):
+        self.open(DESKTOP)
+        self.b.evaluate(FORGET_THE_SITE)
+        self.open(DESKTOP)
+        for _ in range(10):
+            self.b.command("reload", how="browser")
+            t = self.entry_screen()
+        self.assert_takes_keys(t)
+        self.b.wait_controlled()
+        self.b.command("reload", how="browser")
+        self.entry_screen()
+        self.assertEqual(self.way(), ("worker", True))
+
+    def test_new_tab_and_back(self):
+        self.open(DESKTOP)
+        self.b.wait_controlled()
+        for online in (True, False):
+            with self.subTest(online=online), self.server(online):
+                self.open(DESKTOP)
+                self.assertEqual(self.way(), ("worker", True))
+                self.b.command("visit", path="icon-192.png")
+                self.b.command("back")
+                self.assert_takes_keys(self.entry_screen())
+
+    def test_first_visit_while_the_service_worker_installs(self):
+        self.open(DESKTOP)
+        self.b.evaluate(FORGET_THE_SITE)
+        self.serve_slow_service_worker()
+        try:
+            self.open(DESKTOP)
+            self.assertTrue(self.b.evaluate(INSTALLING), "the service worker is not installing")
+            self.assertEqual(self.way()[1], False)
+            self.assertIn(self.way()[0], ("suspend", "replay"))
+            for _ in range(10):
+                self.b.command("reload", how="browser")
+                self.entry_screen()
+            self.open(DESKTOP)
+            self.assert_takes_keys(self.entry_screen())
+            self.assertTrue(self.b.evaluate(INSTALLING), "the service worker is done installing")
+        finally:
+            self.restore_service_worker()
+        # Once it serves the site, a reload is isolated.
+        self.b.command("reload", how="browser")
+        self.entry_screen()
+        self.assertEqual(self.way(), ("worker", True))
+
+    def test_visit_while_a_new_build_installs(self):
+        self.open(DESKTOP)
+        self.b.wait_controlled()
+        self.serve_slow_service_worker(version="0123456789abcdef")
+        try:
+            self.b.evaluate("navigator.serviceWorker.getRegistration().then((r) => { r.update(); })")
+            self.open(DESKTOP)
+            self.b.command("reload", how="browser")
+            self.assert_takes_keys(self.entry_screen())
+            self.assertTrue(self.b.evaluate(INSTALLING), "the new build is not installing")
+            self.assertEqual(self.way(), ("worker", True))
+        finally:
+            self.restore_service_worker()
 
 
 class Texts(DeviceTestCase):

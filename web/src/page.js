@@ -193,33 +193,30 @@ async function start() {
 
 // The service worker keeps the site for offline use and serves it with the
 // headers of cross-origin isolation, which the Worker's shared memory needs.
-// On the first visit the page is not served through it yet: once it has
-// taken over, one reload (once per tab) brings the isolation.
-async function registerServiceWorker() {
-  if (!('serviceWorker' in navigator) || !window.isSecureContext) return false;
-  let registration;
-  try {
-    registration = await navigator.serviceWorker.register('sw.js');
-  } catch (error) {
-    console.warn('vortano: no service worker:', error);
-    return false;
-  }
-  if (window.crossOriginIsolated || navigator.serviceWorker.controller) return false;
-  if (sessionStorage.getItem('vortano.reloaded')) return false;
-  // A service worker whose install fails (a file it could not cache) ends
-  // the wait at once: the page then runs without it.
-  const controlled = new Promise((resolve) => {
-    navigator.serviceWorker.addEventListener('controllerchange', () => resolve(true), { once: true });
-    registration.installing?.addEventListener('statechange', (event) => {
-      if (event.target.state === 'redundant') resolve(false);
-    });
-    setTimeout(() => resolve(false), 10000);
+// Nothing waits for it: a load it does not serve (the first visit, or one
+// while it installs) runs the program the next way, and a later load, which
+// it serves, is isolated. A reload to take the isolation at once would lose
+// what was typed, and could come back from the back/forward cache as the
+// page that had asked for it.
+function keepForOffline() {
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+  navigator.serviceWorker.register('sw.js').catch((error) => console.warn('vortano: no service worker:', error));
+}
+
+// The font, or after a short wait none yet: the program does not wait for
+// a slow network. A font that comes later has the widget measure its cells
+// again.
+const FONT_WAIT_MS = 1000;
+const fontLoaded = () => document.fonts.load(`16px ${FONT}`).then((faces) => faces.length > 0, () => false);
+
+function remeasureWhenLoaded(font) {
+  font.then((loaded) => {
+    if (!loaded) return;
+    const family = terminal.options.fontFamily;
+    terminal.options.fontFamily = 'monospace';
+    terminal.options.fontFamily = family;
+    refit();
   });
-  if (!registration.installing && !registration.waiting && !registration.active) return false;
-  if (!(await controlled)) return false;
-  sessionStorage.setItem('vortano.reloaded', '1');
-  location.reload();
-  return true;
 }
 
 function showHint() {
@@ -234,16 +231,15 @@ function showHint() {
 async function open() {
   setLanguage(storedLanguage());
   showStatus({ key: 'loading' });
-  // Only the first visit waits for the service worker; later ones are
-  // served by it already, and the browser looks for a new build itself.
-  const registering = registerServiceWorker();
-  if (!navigator.serviceWorker?.controller && (await registering)) return;
+  keepForOffline();
   const loading = fetch('vortano.wasm').then((response) => {
     if (!response.ok) throw new Error(`vortano.wasm: ${response.status} ${response.statusText}`);
     return response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
   });
   // The widget measures its cells when it opens: the font first.
-  await document.fonts.load(`16px ${FONT}`).catch(() => {});
+  const font = fontLoaded();
+  const inTime = await Promise.race([font, new Promise((done) => setTimeout(() => done(null), FONT_WAIT_MS))]);
+  if (inTime === null) remeasureWhenLoaded(font);
   terminal.open(document.getElementById('console'));
   // A phone's keyboard: Enter as Enter, and no corrections of what is typed.
   const textarea = terminal.textarea;
