@@ -210,10 +210,13 @@ function readGeometry() {
     keys: [...document.querySelectorAll('#keys button')].filter(shown).map((button) => ({
       name: button.getAttribute('aria-label') ?? button.textContent, ...box(button) })),
     hint: hint.hidden ? null : hint.innerText.trim(),
+    // The status line, its button and the title line's switches and links.
+    controls: [...document.querySelectorAll('#status, #again, .top button, .top a')].filter(shown)
+      .map((element) => ({ name: element.id || element.innerText.trim(), ...box(element) })),
     focused: document.activeElement === window.vortanoTerminal.textarea,
     touchPoints: navigator.maxTouchPoints,
     devicePixelRatio: window.devicePixelRatio,
-    textarea: Object.fromEntries(['enterkeyhint', 'autocorrect', 'autocapitalize', 'spellcheck']
+    textarea: Object.fromEntries(['enterkeyhint', 'autocorrect', 'autocapitalize', 'spellcheck', 'inputmode']
       .map((name) => [name, window.vortanoTerminal.textarea.getAttribute(name)])),
     blocking: document.documentElement.dataset.blocking,
     isolated: window.crossOriginIsolated === true,

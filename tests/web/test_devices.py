@@ -20,13 +20,20 @@ from tests.web import test_browser
 from tests.web.page import BUILD, Browser, Page, TouchPage, screen_key
 
 PORTRAIT = {"width": 390, "height": 844, "deviceScaleFactor": 3, "isMobile": True, "hasTouch": True}
+SMALL_PORTRAIT = {"width": 360, "height": 640, "deviceScaleFactor": 3, "isMobile": True, "hasTouch": True}
 LANDSCAPE = {"width": 844, "height": 390, "deviceScaleFactor": 3, "isMobile": True, "hasTouch": True}
 TABLET = {"width": 820, "height": 1180, "deviceScaleFactor": 2, "isMobile": True, "hasTouch": True}
 DESKTOP = {"width": 1280, "height": 800}
-TOUCH_VIEWPORTS = {"phone portrait": PORTRAIT, "phone landscape": LANDSCAPE, "tablet": TABLET}
+TOUCH_VIEWPORTS = {"phone portrait": PORTRAIT, "small phone portrait": SMALL_PORTRAIT,
+                   "phone landscape": LANDSCAPE, "tablet": TABLET}
 
 SCREEN_KEYS = ["Enter", "Esc", "Backspace", "Del", "Left", "Right", "Home", "End", "Ins", "Tab",
                "Ctrl+T", "Ctrl+C"]
+# The keys that type what the phone's number pad lacks; and the one that
+# switches the phone's keyboard to letters and back.
+TEXT_KEYS = [".", "E", "&H", "s", "n"]
+LETTERS_KEY = "abc/123"
+ALL_SCREEN_KEYS = SCREEN_KEYS + TEXT_KEYS + [LETTERS_KEY]
 # The same keys on the keyboard, as puppeteer presses them.
 KEYBOARD = {"Enter": ("Enter", []), "Esc": ("Escape", []), "Backspace": ("Backspace", []),
             "Del": ("Delete", []), "Left": ("ArrowLeft", []), "Right": ("ArrowRight", []),
@@ -102,11 +109,34 @@ class FitTouch(DeviceTestCase):
                 _, geometry = self.open(viewport)
                 self.assert_fits(geometry, name)
                 width, height = geometry["viewport"]["width"], geometry["viewport"]["height"]
-                self.assertEqual([k["name"] for k in geometry["keys"]], SCREEN_KEYS)
+                self.assertEqual([k["name"] for k in geometry["keys"]], ALL_SCREEN_KEYS)
                 for key in geometry["keys"]:
                     self.assertTrue(inside(key, width, height), f"{name}: {key['name']} out of view")
                     self.assertGreaterEqual(min(key["width"], key["height"]), 40, f"{name}: {key['name']}")
                     self.assertFalse(overlap(key, geometry["screen"]), f"{name}: {key['name']} covers the screen")
+
+    def test_end_status_in_view(self):
+        """The status and the button of a run that has ended, and the
+        title line's switches and links where it is above the screen, lie
+        in the window."""
+        for name, viewport in {**TOUCH_VIEWPORTS, "desktop": DESKTOP}.items():
+            with self.subTest(name):
+                page, _ = self.open(viewport)
+                if viewport.get("hasTouch"):
+                    self.b.command("tap", selector="#screen")
+                self.enter(page, *WORKED_ENTRIES, "n")
+                self.assertTrue(page.wait_ended(), "the program did not end")
+                geometry = self.b.command("geometry")
+                self.assert_fits(geometry, name)
+                width, height = geometry["viewport"]["width"], geometry["viewport"]["height"]
+                controls = {c["name"]: c for c in geometry["controls"]}
+                self.assertIn("again", controls)
+                # A short window has its title line below the screen, out of
+                # view until scrolled to.
+                if self.b.evaluate("document.documentElement.classList.contains('short')"):
+                    controls = {key: controls[key] for key in ("status", "again")}
+                for control in controls.values():
+                    self.assertTrue(inside(control, width, height), f"{name}: {control}")
 
     def test_turning_the_phone(self):
         _, portrait = self.open(PORTRAIT)
@@ -160,6 +190,15 @@ class OnScreenKeys(DeviceTestCase):
                 tapped = self.b.command("data")["data"]
                 self.assertEqual(tapped, typed)
                 self.assertTrue(self.b.command("geometry")["focused"], "the tap took the focus")
+        # The keys that type text, as typed on the keyboard.
+        for name in TEXT_KEYS:
+            with self.subTest(name):
+                self.b.command("type", text=name)
+                typed = "".join(self.b.command("data")["data"])
+                self.b.command("tap", selector=screen_key(name))
+                tapped = "".join(self.b.command("data")["data"])
+                self.assertEqual(tapped, typed)
+                self.assertTrue(self.b.command("geometry")["focused"], "the tap took the focus")
         # With the keyboard closed a key leaves it closed.
         self.b.command("evaluate", expression="document.activeElement.blur()")
         self.b.command("tap", selector=screen_key("Left"))
@@ -183,7 +222,16 @@ class OnScreenKeys(DeviceTestCase):
     def test_phone_keyboard_and_hint(self):
         _, geometry = self.open(PORTRAIT)
         self.assertEqual(geometry["textarea"], {"enterkeyhint": "enter", "autocorrect": "off",
-                                                "autocapitalize": "off", "spellcheck": "false"})
+                                                "autocapitalize": "off", "spellcheck": "false",
+                                                "inputmode": "decimal"})
+        # The abc key switches the phone's keyboard to letters, and back,
+        # and opens it.
+        self.b.command("tap", selector=screen_key(LETTERS_KEY))
+        geometry = self.b.command("geometry")
+        self.assertEqual((geometry["textarea"]["inputmode"], geometry["focused"]), ("text", True))
+        self.b.command("tap", selector=screen_key(LETTERS_KEY))
+        geometry = self.b.command("geometry")
+        self.assertEqual((geometry["textarea"]["inputmode"], geometry["focused"]), ("decimal", True))
         # A first visit: the hint, in one line, until the screen is tapped.
         self.b.command("evaluate", expression="localStorage.clear()")
         self.b.command("reload")

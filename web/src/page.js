@@ -4,7 +4,7 @@
 import { Terminal } from './xterm.js';
 import { KeyQueue, WorkerNotStarted, runProgram, suspendingAvailable, workerAvailable } from './wasi_terminal.js';
 import { fitScreen } from './screen_fit.js';
-import { setLanguage, storedLanguage, texts } from './page_texts.js';
+import { keepChoice, setLanguage, storedChoice, storedLanguage, texts } from './page_texts.js';
 
 const COLUMNS = 80;
 const ROWS = 25;
@@ -56,7 +56,10 @@ const statusLine = document.getElementById('status');
 const againButton = document.getElementById('again');
 const keysPanel = document.getElementById('keys');
 const hint = document.getElementById('hint');
+const lettersButton = document.getElementById('letters');
 const HINT_SEEN = 'vortano.hint-seen';
+const screenReaderSwitch = document.getElementById('screen-reader');
+const SCREEN_READER = 'vortano.screen-reader';
 
 const touchDevice = () => navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
 
@@ -71,6 +74,9 @@ const terminal = new Terminal({
   cursorBlink: true,
   cursorStyle: 'underline',
   theme: { background: PC_PALETTE.black, foreground: PC_PALETTE.white, cursor: PC_PALETTE.white, ...PC_PALETTE },
+  // The widget's rows as text a screen reader reads, and what is printed
+  // announced, at the switch.
+  screenReaderMode: storedChoice(SCREEN_READER, 'off') === 'on',
 });
 // For tests, and anyone else who wants to read the screen.
 window.vortanoTerminal = terminal;
@@ -89,14 +95,25 @@ terminal.onBinary((data) => {
 });
 terminal.onBell(beep);
 
-for (const button of keysPanel.querySelectorAll('button[data-key]')) {
+for (const button of keysPanel.querySelectorAll('button[data-key], button[data-text]')) {
   // The focus stays where it was: on the widget, with the phone's keyboard
   // open, or elsewhere, with it closed.
   button.addEventListener('mousedown', (event) => event.preventDefault());
-  button.addEventListener('click', () => terminal.input(KEY_BYTES[button.dataset.key](), false));
+  const bytes = button.dataset.key ? KEY_BYTES[button.dataset.key] : () => button.dataset.text;
+  button.addEventListener('click', () => terminal.input(bytes(), false));
 }
+lettersButton.addEventListener('mousedown', (event) => event.preventDefault());
+lettersButton.addEventListener('click', () => showLetters(lettersButton.getAttribute('aria-pressed') !== 'true'));
 againButton.addEventListener('mousedown', (event) => event.preventDefault());
 againButton.addEventListener('click', () => start());
+screenReaderSwitch.replaceChildren(...texts({ key: 'screenReader' }));
+const showScreenReader = () => screenReaderSwitch.setAttribute('aria-checked', String(terminal.options.screenReaderMode));
+showScreenReader();
+screenReaderSwitch.addEventListener('click', () => {
+  terminal.options.screenReaderMode = !terminal.options.screenReaderMode;
+  keepChoice(SCREEN_READER, terminal.options.screenReaderMode ? 'on' : 'off');
+  showScreenReader();
+});
 document.getElementById('language').addEventListener('click', () => {
   setLanguage(document.documentElement.dataset.language === 'it' ? 'en' : 'it');
   showStatus();
@@ -219,6 +236,19 @@ function remeasureWhenLoaded(font) {
   });
 }
 
+// A phone's keyboard: the digits and the point, since the entries are
+// numbers, or at the abc key the letters (for a hexadecimal entry, say). The
+// keyboard shown is told of the change when the widget takes the focus
+// again, and the key opens it.
+function showLetters(letters) {
+  const textarea = terminal.textarea;
+  textarea.setAttribute('inputmode', letters ? 'text' : 'decimal');
+  lettersButton.setAttribute('aria-pressed', String(letters));
+  lettersButton.textContent = letters ? '123' : 'abc';
+  if (document.activeElement === textarea) textarea.blur();
+  textarea.focus();
+}
+
 function showHint() {
   if (!touchDevice() || localStorage.getItem(HINT_SEEN)) return;
   hint.hidden = false;
@@ -241,8 +271,10 @@ async function open() {
   const inTime = await Promise.race([font, new Promise((done) => setTimeout(() => done(null), FONT_WAIT_MS))]);
   if (inTime === null) remeasureWhenLoaded(font);
   terminal.open(document.getElementById('console'));
-  // A phone's keyboard: Enter as Enter, and no corrections of what is typed.
+  // A phone's keyboard: the digits and the point, Enter as Enter, and no
+  // corrections of what is typed.
   const textarea = terminal.textarea;
+  textarea.setAttribute('inputmode', 'decimal');
   textarea.setAttribute('enterkeyhint', 'enter');
   textarea.setAttribute('autocorrect', 'off');
   textarea.setAttribute('autocapitalize', 'off');
@@ -251,6 +283,8 @@ async function open() {
   showHint();
   refit();
   window.addEventListener('resize', () => requestAnimationFrame(refit));
+  // A status that takes more lines leaves the screen less room.
+  new ResizeObserver(() => requestAnimationFrame(refit)).observe(document.querySelector('.bar'));
   try {
     module = await loading;
   } catch (error) {
