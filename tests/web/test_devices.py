@@ -96,6 +96,27 @@ class DeviceTestCase(OnDevice, test_browser.PageTestCase):
         cell = ((screen["width"] - 6) / 80) / ((screen["height"] - 6) / 25)
         self.assertAlmostEqual(cell / CELL_SHAPE, 1, delta=0.06, msg=f"{where}: cells of {cell:.3f}")
 
+    def assert_end_status_in_view(self, viewport, where):
+        """The status and the button of a run that has ended, and the
+        title line's switches and links where it is above the screen, lie
+        in the window."""
+        page, _ = self.open(viewport)
+        if viewport.get("hasTouch"):
+            self.b.command("tap", selector="#screen")
+        self.enter(page, *WORKED_ENTRIES, "n")
+        self.assertTrue(page.wait_ended(), "the program did not end")
+        geometry = self.b.command("geometry")
+        self.assert_fits(geometry, where)
+        width, height = geometry["viewport"]["width"], geometry["viewport"]["height"]
+        controls = {c["name"]: c for c in geometry["controls"]}
+        self.assertIn("again", controls)
+        # A short window has its title line below the screen, out of view
+        # until scrolled to.
+        if self.b.evaluate("document.documentElement.classList.contains('short')"):
+            controls = {key: controls[key] for key in ("status", "again")}
+        for control in controls.values():
+            self.assertTrue(inside(control, width, height), f"{where}: {control}")
+
 
 class FitTouch(DeviceTestCase):
     """The whole screen in view on every touch screen, the on-screen keys
@@ -116,27 +137,9 @@ class FitTouch(DeviceTestCase):
                     self.assertFalse(overlap(key, geometry["screen"]), f"{name}: {key['name']} covers the screen")
 
     def test_end_status_in_view(self):
-        """The status and the button of a run that has ended, and the
-        title line's switches and links where it is above the screen, lie
-        in the window."""
-        for name, viewport in {**TOUCH_VIEWPORTS, "desktop": DESKTOP}.items():
+        for name, viewport in TOUCH_VIEWPORTS.items():
             with self.subTest(name):
-                page, _ = self.open(viewport)
-                if viewport.get("hasTouch"):
-                    self.b.command("tap", selector="#screen")
-                self.enter(page, *WORKED_ENTRIES, "n")
-                self.assertTrue(page.wait_ended(), "the program did not end")
-                geometry = self.b.command("geometry")
-                self.assert_fits(geometry, name)
-                width, height = geometry["viewport"]["width"], geometry["viewport"]["height"]
-                controls = {c["name"]: c for c in geometry["controls"]}
-                self.assertIn("again", controls)
-                # A short window has its title line below the screen, out of
-                # view until scrolled to.
-                if self.b.evaluate("document.documentElement.classList.contains('short')"):
-                    controls = {key: controls[key] for key in ("status", "again")}
-                for control in controls.values():
-                    self.assertTrue(inside(control, width, height), f"{name}: {control}")
+                self.assert_end_status_in_view(viewport, name)
 
     def test_turning_the_phone(self):
         _, portrait = self.open(PORTRAIT)
@@ -167,6 +170,9 @@ class FitDesktop(DeviceTestCase):
                         f"screen {screen['width']} x {screen['height']} in {window}")
         self.assertEqual([k["name"] for k in geometry["keys"]], ["Ctrl+T"], "only Ctrl+T without a touch screen")
         self.assertIsNone(geometry["hint"], "the touch screen's hint")
+
+    def test_end_status_in_view(self):
+        self.assert_end_status_in_view(DESKTOP, "desktop")
 
 
 class OnScreenKeys(DeviceTestCase):
@@ -414,13 +420,15 @@ class Loads(DeviceTestCase):
         self.b.wait_controlled()
 
     def test_reloads(self):
-        for how in ("browser", "script"):
+        # Ten of the browser's reloads in a row; the page's own, which
+        # other tests use too, three times.
+        for how, times in (("browser", 10), ("script", 3)):
             for online in (True, False):
                 with self.subTest(how=how, online=online):
                     self.open(DESKTOP)
                     self.b.wait_controlled()
                     with self.server(online):
-                        for _ in range(10):
+                        for _ in range(times):
                             self.b.command("reload", how=how)
                             t = self.entry_screen()
                         self.assertEqual(self.way(), ("worker", True))

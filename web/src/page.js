@@ -283,8 +283,10 @@ async function open() {
   showHint();
   refit();
   window.addEventListener('resize', () => requestAnimationFrame(refit));
-  // A status that takes more lines leaves the screen less room.
-  new ResizeObserver(() => requestAnimationFrame(refit)).observe(document.querySelector('.bar'));
+  // A status or a title line that takes more lines leaves the screen less
+  // room.
+  const lines = new ResizeObserver(() => requestAnimationFrame(refit));
+  for (const line of document.querySelectorAll('.top, .bar')) lines.observe(line);
   try {
     module = await loading;
   } catch (error) {
