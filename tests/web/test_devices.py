@@ -465,14 +465,14 @@ class Loads(DeviceTestCase):
         try:
             self.open(DESKTOP)
             self.assertTrue(self.b.evaluate(INSTALLING), "the service worker is not installing")
-            self.assertEqual(self.way()[1], False)
+            self.assertFalse(self.way()[1], "isolated while not served by the service worker")
             self.assertIn(self.way()[0], ("suspend", "replay"))
             for _ in range(10):
                 self.b.command("reload", how="browser")
                 self.entry_screen()
             self.open(DESKTOP)
             self.assert_takes_keys(self.entry_screen())
-            self.assertTrue(self.b.evaluate(INSTALLING), "the service worker is done installing")
+            self.assertTrue(self.b.evaluate(INSTALLING), "the slow install ended before the test")
         finally:
             self.restore_service_worker()
         # Once it serves the site, a reload is isolated.
