@@ -184,7 +184,10 @@ def main():
 
     browser = Browser()
     try:
-        entry_screen_ms(browser)  # the first load fills the browser's caches
+        # The first load fills the browser's caches and installs the service
+        # worker, which serves the later ones cross-origin isolated.
+        entry_screen_ms(browser)
+        browser.wait_controlled()
         times = [entry_screen_ms(browser) for _ in range(LOADS)]
         passes = {way: pass_times(browser, way) for way in ("worker", "suspend", "replay")}
         pasted = paste(browser)

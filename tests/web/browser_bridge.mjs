@@ -16,7 +16,10 @@
 //                                    timed; `viewport` is puppeteer's
 //                                    (width, height, deviceScaleFactor,
 //                                    isMobile, hasTouch)
-//   reload                           load the page again in the same tab
+//   reload {how}                     load the page again in the same tab:
+//                                    how "script" (location.reload(), the
+//                                    default) or "browser" (the driver's
+//                                    reload, as the browser's button does)
 //   visit {path, viewport, ready}    load another page of the site (such as
 //                                    bands.html?...) in a new tab and wait
 //                                    until `ready`, a JavaScript
@@ -25,6 +28,9 @@
 //   follow {selector, ready}         click a link and wait for the page it
 //                                    opens
 //   errors                           the errors the pages have reported
+//   go {path}                        leave the page for another of the site
+//                                    in the same tab
+//   back                             the browser's back button
 //   server {running}                 stop or start the site's server
 //   tap {selector}                   tap an element on the touch screen
 //   geometry                         where the screen and the keys are
@@ -126,8 +132,13 @@ async function launch(browserName, profile) {
 // shape and visibility, set by DECSCUSR and DECTCEM, and the bells), and
 // the time at which the marked row first reads its text.
 function probe(mark) {
-  const state = { styles: [], visible: true, bells: 0, markedAt: null, data: [] };
+  const state = { styles: [], visible: true, bells: 0, markedAt: null, data: [], left: false };
   window.__vortanoProbe = state;
+  // A page left and shown again from the back/forward cache is current
+  // again.
+  addEventListener('pageshow', () => {
+    state.left = false;
+  });
   const rowText = (terminal, row) =>
     (terminal.buffer.active.getLine(row - 1)?.translateToString(true) ?? '').trimEnd();
   Object.defineProperty(window, 'vortanoTerminal', {
@@ -208,10 +219,13 @@ function readGeometry() {
     keys: [...document.querySelectorAll('#keys button')].filter(shown).map((button) => ({
       name: button.getAttribute('aria-label') ?? button.textContent, ...box(button) })),
     hint: hint.hidden ? null : hint.innerText.trim(),
+    // The status line, its button and the title line's switches and links.
+    controls: [...document.querySelectorAll('#status, #again, .top button, .top a')].filter(shown)
+      .map((element) => ({ name: element.id || element.innerText.trim(), ...box(element) })),
     focused: document.activeElement === window.vortanoTerminal.textarea,
     touchPoints: navigator.maxTouchPoints,
     devicePixelRatio: window.devicePixelRatio,
-    textarea: Object.fromEntries(['enterkeyhint', 'autocorrect', 'autocapitalize', 'spellcheck']
+    textarea: Object.fromEntries(['enterkeyhint', 'autocorrect', 'autocapitalize', 'spellcheck', 'inputmode']
       .map((name) => [name, window.vortanoTerminal.textarea.getAttribute(name)])),
     blocking: document.documentElement.dataset.blocking,
     isolated: window.crossOriginIsolated === true,
@@ -240,10 +254,29 @@ async function newPage(mark, viewport) {
   await page.evaluateOnNewDocument(probe, mark);
 }
 
-// The page has started the program (the first visit reloads once, when the
-// service worker has taken over).
-const started = () =>
-  page.waitForFunction(() => document.documentElement.dataset.blocking !== undefined, { timeout: 15000 });
+// The page now shown (not the one that was left) has started the program.
+// Polled rather than waited for by the driver, which misses the load of a
+// page that comes back from the back/forward cache.
+async function started() {
+  const deadline = Date.now() + 15000;
+  for (;;) {
+    const ready = await page.evaluate(() => window.__vortanoProbe?.left === false &&
+      document.documentElement.dataset.blocking !== undefined).catch(() => false);
+    if (ready) return;
+    if (Date.now() > deadline) throw new Error(`the page did not start: ${page.url()}`);
+    await new Promise((done) => setTimeout(done, 25));
+  }
+}
+
+// Leaves the page by `navigation` and waits until the one it leads to has
+// started; the driver's own wait for the navigation is not relied on.
+async function leave(navigation) {
+  await page.evaluate(() => {
+    window.__vortanoProbe.left = true;
+  });
+  navigation().catch(() => {});
+  await started();
+}
 
 // A page other than the program's, ready when `ready` holds.
 const readyWhen = (ready) => page.waitForFunction(ready, { timeout: 15000 });
@@ -262,11 +295,23 @@ const commands = {
     await started();
     return {};
   },
-  async reload() {
-    // As the page's own reload does: the driver's (CDP Page.reload) after the
-    // first visit's reload into isolation leaves the service worker out.
-    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.evaluate(() => location.reload())]);
-    await started();
+  async reload({ how = 'script' }) {
+    const reloads = {
+      script: () => page.evaluate(() => location.reload()),
+      browser: () => page.reload(),
+    };
+    await leave(reloads[how]);
+    return {};
+  },
+  async go({ path }) {
+    await page.evaluate((address) => {
+      location.href = address;
+    }, url + path).catch(() => {});
+    await page.waitForFunction((address) => location.href === address, { timeout: 15000 }, url + path);
+    return {};
+  },
+  async back() {
+    await leave(() => page.goBack());
     return {};
   },
   async visit({ path, viewport = null, ready }) {

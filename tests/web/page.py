@@ -9,6 +9,7 @@ VORTANO_WEB_BUILD (default build-web), as `make web` leaves them."""
 import json
 import os
 import subprocess
+import time
 
 from tests.e2e.driver import CTRL, Driver
 from tests.e2e.screens import (DEFAULT, INDEX_COLOUR, LENGTH_PROMPT, MODEL_COLUMNS, MODEL_ROWS,
@@ -46,6 +47,17 @@ class Browser:
         if "error" in answer:
             raise AssertionError(f"browser bridge, {op}: {answer['error']}")
         return answer
+
+    def evaluate(self, expression):
+        return self.command("evaluate", expression=expression).get("value")
+
+    def wait_controlled(self):
+        """Waits until the site's service worker controls the page."""
+        for _ in range(150):
+            if self.evaluate("navigator.serviceWorker.controller !== null"):
+                return
+            time.sleep(0.1)
+        raise AssertionError("no service worker controls the page")
 
     def close(self):
         try:

@@ -14,9 +14,10 @@ import unittest
 from tests.e2e import screen_tests
 from tests.e2e.driver import CURSOR_DEFAULT
 from tests.e2e.screen_tests import ProgramTestCase
-from tests.e2e.screens import (FIRST_FIGURES, LENGTH_LABEL, LENGTH_PROMPT, PROMPT_MARK, QUESTION,
-                               RETURN_PROMPT, WORKED_ENTRIES, entry_screen, function_key_line,
-                               results_screen)
+from tests.e2e.screens import (DIAMETER_LABEL, FIRST_FIGURES, FREQUENCY_LABEL, LENGTH_LABEL,
+                               LENGTH_PROMPT, MODEL_COLUMNS, PROMPT_MARK, QUESTION, RETURN_PROMPT,
+                               WORKED_ENTRIES, entry_screen, function_key_line, results_screen,
+                               summary_line)
 from tests.web.page import BUILD, Browser, Page
 
 BROWSER = None
@@ -25,6 +26,10 @@ BROWSER = None
 def setUpModule():
     global BROWSER
     BROWSER = Browser()
+    # A first visit, after which the site's service worker serves every
+    # page, cross-origin isolated: the tests run in the Worker's way.
+    BROWSER.command("open")
+    BROWSER.wait_controlled()
 
 
 def tearDownModule():
@@ -110,6 +115,87 @@ class Ends(screen_tests.Ends, PageTestCase):
         t.click("#again")
         cells = t.wait_row(6, LENGTH_PROMPT)
         self.assert_screen(cells, entry_screen(), "entry screen after the button")
+
+
+# A paste into the widget: what it does with the text of a paste event
+# (a synthetic one carries no text in Firefox).
+PASTE = "window.vortanoTerminal.paste({text})"
+# More than the Worker's ring of keys holds (64 KiB).
+BEYOND_THE_RING = 70000
+
+
+class Paste(PageTestCase):
+    """A paste larger than the Worker's ring of keys arrives whole, in
+    order, with its Enter and what follows it: the entry filled to its
+    255 characters and the rest refused with a beep, as at a terminal."""
+
+    def test_paste_beyond_the_ring(self):
+        t = self.started()
+        self.assertEqual(BROWSER.command("geometry")["blocking"], "worker")
+        t.click("#screen")
+        BROWSER.command("evaluate", expression=PASTE.format(
+            text=f"'3.' + '0'.repeat({BEYOND_THE_RING}) + '\\r22\\r'"))
+        frequency_prompt = FREQUENCY_LABEL + "?"
+        rows = t.text(t.wait_for(lambda rows: frequency_prompt in rows, timeout=30,
+                                 what="the frequency prompt"))
+        below = rows.index(frequency_prompt)
+        self.assertEqual(rows[below - 1], DIAMETER_LABEL + PROMPT_MARK + "22")
+        typed = "".join(row.ljust(MODEL_COLUMNS) for row in rows[5:below - 1]).rstrip()
+        self.assertTrue(typed.startswith(LENGTH_PROMPT + " 3.0"), typed)
+        entry = typed[len(LENGTH_PROMPT) + 1:]
+        # Characters go in sixteen at a time while more wait, and a group
+        # that would pass 255 is refused whole.
+        self.assertEqual(set(entry[2:]), {"0"})
+        self.assertGreaterEqual(len(entry), 255 - 15)
+        self.assertLessEqual(len(entry), 255)
+        self.assertGreater(t.bells(), 0, "no beep for the refused characters")
+        self.enter(t, *WORKED_ENTRIES[2:])
+        cells = t.wait_row(24, QUESTION + "?")
+        self.assert_screen(cells, results_screen("14.2", FIRST_FIGURES), "results after the paste")
+
+
+# The widget's rows as its accessibility tree gives them to a screen reader.
+ACCESSIBLE_ROWS = ("[...document.querySelectorAll('.xterm-accessibility-tree > div')]"
+                   ".map((row) => row.textContent.replaceAll('\\u00a0', ' ').trimEnd())")
+SWITCH_STATE = "document.getElementById('screen-reader').getAttribute('aria-checked')"
+
+
+class ScreenReader(PageTestCase):
+    """The switch gives the widget's rows to a screen reader, the figures
+    of the results screen among them, and is kept for the next visit."""
+
+    def test_switch(self):
+        t = self.started()
+        self.assertEqual(BROWSER.evaluate(SWITCH_STATE), "false")
+        self.assertEqual(BROWSER.evaluate(ACCESSIBLE_ROWS), [])
+        self.assertEqual(BROWSER.evaluate("document.getElementById('screen-reader').innerText"),
+                         "Lettore di schermo")
+        t.click("#screen-reader")
+        try:
+            BROWSER.command("reload", how="browser")
+            t = Page(BROWSER, load=False)
+            t.wait_row(6, LENGTH_PROMPT)
+            self.assertEqual(BROWSER.evaluate(SWITCH_STATE), "true")
+            t.click("#screen")
+            self.enter(t, *WORKED_ENTRIES)
+            t.wait_row(24, QUESTION + "?")
+            for _ in range(50):
+                read = BROWSER.evaluate(ACCESSIBLE_ROWS)
+                if read == t.text():
+                    break
+                time.sleep(0.1)
+            self.assertEqual(read, t.text(), "the rows a screen reader reads")
+            text = "\n".join(read)
+            for figure in FIRST_FIGURES:
+                self.assertIn(figure.strip(), text)
+            self.assertIn(summary_line("14.2"), text)
+        finally:
+            if BROWSER.evaluate(SWITCH_STATE) == "true":
+                t.click("#screen-reader")
+        self.assertEqual(BROWSER.evaluate(SWITCH_STATE), "false")
+        BROWSER.command("reload")
+        self.assertEqual(BROWSER.evaluate(SWITCH_STATE), "false")
+        self.assertEqual(BROWSER.evaluate(ACCESSIBLE_ROWS), [])
 
 
 class OtherWays:

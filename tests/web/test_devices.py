@@ -6,6 +6,7 @@ the program in its Worker.
 Run from the source tree: python3 -m tests.web.test_devices (VORTANO_BROWSER
 chooses chromium or firefox, VORTANO_WEB_BUILD the web build)."""
 
+import contextlib
 import json
 import os
 import sys
@@ -19,13 +20,20 @@ from tests.web import test_browser
 from tests.web.page import BUILD, Browser, Page, TouchPage, screen_key
 
 PORTRAIT = {"width": 390, "height": 844, "deviceScaleFactor": 3, "isMobile": True, "hasTouch": True}
+SMALL_PORTRAIT = {"width": 360, "height": 640, "deviceScaleFactor": 3, "isMobile": True, "hasTouch": True}
 LANDSCAPE = {"width": 844, "height": 390, "deviceScaleFactor": 3, "isMobile": True, "hasTouch": True}
 TABLET = {"width": 820, "height": 1180, "deviceScaleFactor": 2, "isMobile": True, "hasTouch": True}
 DESKTOP = {"width": 1280, "height": 800}
-TOUCH_VIEWPORTS = {"phone portrait": PORTRAIT, "phone landscape": LANDSCAPE, "tablet": TABLET}
+TOUCH_VIEWPORTS = {"phone portrait": PORTRAIT, "small phone portrait": SMALL_PORTRAIT,
+                   "phone landscape": LANDSCAPE, "tablet": TABLET}
 
 SCREEN_KEYS = ["Enter", "Esc", "Backspace", "Del", "Left", "Right", "Home", "End", "Ins", "Tab",
                "Ctrl+T", "Ctrl+C"]
+# The keys that type what the phone's number pad lacks; and the one that
+# switches the phone's keyboard to letters and back.
+TEXT_KEYS = [".", "E", "&H", "s", "n"]
+LETTERS_KEY = "abc/123"
+ALL_SCREEN_KEYS = SCREEN_KEYS + TEXT_KEYS + [LETTERS_KEY]
 # The same keys on the keyboard, as puppeteer presses them.
 KEYBOARD = {"Enter": ("Enter", []), "Esc": ("Escape", []), "Backspace": ("Backspace", []),
             "Del": ("Delete", []), "Left": ("ArrowLeft", []), "Right": ("ArrowRight", []),
@@ -88,6 +96,27 @@ class DeviceTestCase(OnDevice, test_browser.PageTestCase):
         cell = ((screen["width"] - 6) / 80) / ((screen["height"] - 6) / 25)
         self.assertAlmostEqual(cell / CELL_SHAPE, 1, delta=0.06, msg=f"{where}: cells of {cell:.3f}")
 
+    def assert_end_status_in_view(self, viewport, where):
+        """The status and the button of a run that has ended, and the
+        title line's switches and links where it is above the screen, lie
+        in the window."""
+        page, _ = self.open(viewport)
+        if viewport.get("hasTouch"):
+            self.b.command("tap", selector="#screen")
+        self.enter(page, *WORKED_ENTRIES, "n")
+        self.assertTrue(page.wait_ended(), "the program did not end")
+        geometry = self.b.command("geometry")
+        self.assert_fits(geometry, where)
+        width, height = geometry["viewport"]["width"], geometry["viewport"]["height"]
+        controls = {c["name"]: c for c in geometry["controls"]}
+        self.assertIn("again", controls)
+        # A short window has its title line below the screen, out of view
+        # until scrolled to.
+        if self.b.evaluate("document.documentElement.classList.contains('short')"):
+            controls = {key: controls[key] for key in ("status", "again")}
+        for control in controls.values():
+            self.assertTrue(inside(control, width, height), f"{where}: {control}")
+
 
 class FitTouch(DeviceTestCase):
     """The whole screen in view on every touch screen, the on-screen keys
@@ -101,11 +130,16 @@ class FitTouch(DeviceTestCase):
                 _, geometry = self.open(viewport)
                 self.assert_fits(geometry, name)
                 width, height = geometry["viewport"]["width"], geometry["viewport"]["height"]
-                self.assertEqual([k["name"] for k in geometry["keys"]], SCREEN_KEYS)
+                self.assertEqual([k["name"] for k in geometry["keys"]], ALL_SCREEN_KEYS)
                 for key in geometry["keys"]:
                     self.assertTrue(inside(key, width, height), f"{name}: {key['name']} out of view")
                     self.assertGreaterEqual(min(key["width"], key["height"]), 40, f"{name}: {key['name']}")
                     self.assertFalse(overlap(key, geometry["screen"]), f"{name}: {key['name']} covers the screen")
+
+    def test_end_status_in_view(self):
+        for name, viewport in TOUCH_VIEWPORTS.items():
+            with self.subTest(name):
+                self.assert_end_status_in_view(viewport, name)
 
     def test_turning_the_phone(self):
         _, portrait = self.open(PORTRAIT)
@@ -137,6 +171,9 @@ class FitDesktop(DeviceTestCase):
         self.assertEqual([k["name"] for k in geometry["keys"]], ["Ctrl+T"], "only Ctrl+T without a touch screen")
         self.assertIsNone(geometry["hint"], "the touch screen's hint")
 
+    def test_end_status_in_view(self):
+        self.assert_end_status_in_view(DESKTOP, "desktop")
+
 
 class OnScreenKeys(DeviceTestCase):
     """Each on-screen key sends the bytes of the same key on the keyboard,
@@ -157,6 +194,15 @@ class OnScreenKeys(DeviceTestCase):
                 typed = self.b.command("data")["data"]
                 self.b.command("tap", selector=screen_key(name))
                 tapped = self.b.command("data")["data"]
+                self.assertEqual(tapped, typed)
+                self.assertTrue(self.b.command("geometry")["focused"], "the tap took the focus")
+        # The keys that type text, as typed on the keyboard.
+        for name in TEXT_KEYS:
+            with self.subTest(name):
+                self.b.command("type", text=name)
+                typed = "".join(self.b.command("data")["data"])
+                self.b.command("tap", selector=screen_key(name))
+                tapped = "".join(self.b.command("data")["data"])
                 self.assertEqual(tapped, typed)
                 self.assertTrue(self.b.command("geometry")["focused"], "the tap took the focus")
         # With the keyboard closed a key leaves it closed.
@@ -182,7 +228,16 @@ class OnScreenKeys(DeviceTestCase):
     def test_phone_keyboard_and_hint(self):
         _, geometry = self.open(PORTRAIT)
         self.assertEqual(geometry["textarea"], {"enterkeyhint": "enter", "autocorrect": "off",
-                                                "autocapitalize": "off", "spellcheck": "false"})
+                                                "autocapitalize": "off", "spellcheck": "false",
+                                                "inputmode": "decimal"})
+        # The abc key switches the phone's keyboard to letters, and back,
+        # and opens it.
+        self.b.command("tap", selector=screen_key(LETTERS_KEY))
+        geometry = self.b.command("geometry")
+        self.assertEqual((geometry["textarea"]["inputmode"], geometry["focused"]), ("text", True))
+        self.b.command("tap", selector=screen_key(LETTERS_KEY))
+        geometry = self.b.command("geometry")
+        self.assertEqual((geometry["textarea"]["inputmode"], geometry["focused"]), ("decimal", True))
         # A first visit: the hint, in one line, until the screen is tapped.
         self.b.command("evaluate", expression="localStorage.clear()")
         self.b.command("reload")
@@ -227,11 +282,7 @@ class OfflineAndInstalled(DeviceTestCase):
     needs."""
 
     def wait_controlled(self):
-        for _ in range(100):
-            if self.b.command("evaluate", expression="navigator.serviceWorker.controller !== null")["value"]:
-                return
-            time.sleep(0.1)
-        self.fail("no service worker controls the page")
+        self.b.wait_controlled()
 
     def caches(self):
         return self.b.command("evaluate", expression="caches.keys()")["value"]
@@ -295,6 +346,153 @@ class OfflineAndInstalled(DeviceTestCase):
         if os.environ.get("VORTANO_BROWSER", "chromium") == "chromium":
             self.wait_controlled()
             self.assertEqual(self.b.command("installability")["errors"], [])
+
+
+# The site forgotten, as by a browser that has never seen it: no service
+# worker, no cache.
+FORGET_THE_SITE = ("navigator.serviceWorker.getRegistrations()"
+                   ".then((all) => Promise.all(all.map((r) => r.unregister())))"
+                   ".then(() => caches.keys()).then((names) => Promise.all(names.map((n) => caches.delete(n))))")
+# Whether the site's service worker is installing, and whether it is done
+# with any install or update.
+INSTALLING = "navigator.serviceWorker.getRegistration().then((r) => r?.installing != null)"
+SETTLED = ("navigator.serviceWorker.getRegistration().then((r) => r.update().then(() => "
+           "r.installing === null && r.waiting === null && r.active !== null))")
+# How long the slow service worker's install lasts: longer than any wait of
+# the page's.
+SLOW_INSTALL_MS = 12000
+
+
+class Loads(DeviceTestCase):
+    """However the page is loaded the program starts, and nothing waits for
+    the service worker: a first visit, the browser's reload and the page's
+    own, online and offline, ten in a row; a new tab and back from another
+    page, online and offline; a visit while the service worker installs.
+    The program runs in its Worker wherever the load is cross-origin
+    isolated, and the next way elsewhere."""
+
+    def entry_screen(self):
+        """The page shown has the program at its entry screen, and it takes
+        keys."""
+        t = Page(self.b, load=False)
+        t.wait_row(6, LENGTH_PROMPT)
+        return t
+
+    def assert_takes_keys(self, t):
+        t.type("3")
+        t.wait_row(6, LENGTH_LABEL + PROMPT_MARK + "3")
+
+    def way(self):
+        geometry = self.b.command("geometry")
+        return geometry["blocking"], geometry["isolated"]
+
+    @contextlib.contextmanager
+    def server(self, online):
+        if not online:
+            self.b.command("server", running=False)
+        try:
+            yield
+        finally:
+            self.b.command("server", running=True)
+
+    def serve_slow_service_worker(self, version=None):
+        """The build's service worker, or a new build's (version), whose
+        install takes SLOW_INSTALL_MS."""
+        with open(os.path.join(BUILD, "site", "sw.js"), encoding="utf-8") as f:
+            worker = f.read()
+        slow = worker.replace("await cache.addAll(",
+                              f"await new Promise((done) => setTimeout(done, {SLOW_INSTALL_MS}));\n"
+                              "    await cache.addAll(", 1)
+        self.assertNotEqual(slow, worker)
+        if version is not None:
+            [old] = self.b.evaluate("caches.keys()")
+            slow = slow.replace(old.removeprefix("vortano-"), version)
+        self.b.command("replace", path="/sw.js", text=slow)
+
+    def restore_service_worker(self):
+        """The build's own service worker back in charge, controlling a new
+        page, before the next test opens one."""
+        self.b.command("replace", path="/sw.js")
+        deadline = time.monotonic() + SLOW_INSTALL_MS / 1000 + 20
+        while not self.b.evaluate(SETTLED) and time.monotonic() < deadline:
+            time.sleep(0.2)
+        self.open(DESKTOP)
+        self.b.wait_controlled()
+
+    def test_reloads(self):
+        # Ten of the browser's reloads in a row; the page's own, which
+        # other tests use too, three times.
+        for how, times in (("browser", 10), ("script", 3)):
+            for online in (True, False):
+                with self.subTest(how=how, online=online):
+                    self.open(DESKTOP)
+                    self.b.wait_controlled()
+                    with self.server(online):
+                        for _ in range(times):
+                            self.b.command("reload", how=how)
+                            t = self.entry_screen()
+                        self.assertEqual(self.way(), ("worker", True))
+                        self.assert_takes_keys(t)
+
+    def test_first_visit_and_reloads(self):
+        self.open(DESKTOP)
+        self.b.evaluate(FORGET_THE_SITE)
+        self.open(DESKTOP)
+        for _ in range(10):
+            self.b.command("reload", how="browser")
+            t = self.entry_screen()
+        self.assert_takes_keys(t)
+        self.b.wait_controlled()
+        self.b.command("reload", how="browser")
+        self.entry_screen()
+        self.assertEqual(self.way(), ("worker", True))
+
+    def test_new_tab_and_back(self):
+        self.open(DESKTOP)
+        self.b.wait_controlled()
+        for online in (True, False):
+            with self.subTest(online=online), self.server(online):
+                self.open(DESKTOP)
+                self.assertEqual(self.way(), ("worker", True))
+                self.b.command("go", path="icon-192.png")
+                self.b.command("back")
+                self.assert_takes_keys(self.entry_screen())
+
+    def test_first_visit_while_the_service_worker_installs(self):
+        self.open(DESKTOP)
+        self.b.evaluate(FORGET_THE_SITE)
+        self.serve_slow_service_worker()
+        try:
+            self.open(DESKTOP)
+            self.assertTrue(self.b.evaluate(INSTALLING), "the service worker is not installing")
+            self.assertFalse(self.way()[1], "isolated while not served by the service worker")
+            self.assertIn(self.way()[0], ("suspend", "replay"))
+            for _ in range(10):
+                self.b.command("reload", how="browser")
+                self.entry_screen()
+            self.open(DESKTOP)
+            self.assert_takes_keys(self.entry_screen())
+            self.assertTrue(self.b.evaluate(INSTALLING), "the slow install ended before the test")
+        finally:
+            self.restore_service_worker()
+        # Once it serves the site, a reload is isolated.
+        self.b.command("reload", how="browser")
+        self.entry_screen()
+        self.assertEqual(self.way(), ("worker", True))
+
+    def test_visit_while_a_new_build_installs(self):
+        self.open(DESKTOP)
+        self.b.wait_controlled()
+        self.serve_slow_service_worker(version="0123456789abcdef")
+        try:
+            self.b.evaluate("navigator.serviceWorker.getRegistration().then((r) => { r.update(); })")
+            self.open(DESKTOP)
+            self.b.command("reload", how="browser")
+            self.assert_takes_keys(self.entry_screen())
+            self.assertTrue(self.b.evaluate(INSTALLING), "the new build is not installing")
+            self.assertEqual(self.way(), ("worker", True))
+        finally:
+            self.restore_service_worker()
 
 
 class Texts(DeviceTestCase):

@@ -4,7 +4,7 @@
 import { Terminal } from './xterm.js';
 import { KeyQueue, WorkerNotStarted, runProgram, suspendingAvailable, workerAvailable } from './wasi_terminal.js';
 import { fitScreen } from './screen_fit.js';
-import { setLanguage, storedLanguage, texts } from './page_texts.js';
+import { keepChoice, setLanguage, storedChoice, storedLanguage, texts } from './page_texts.js';
 
 const COLUMNS = 80;
 const ROWS = 25;
@@ -56,7 +56,10 @@ const statusLine = document.getElementById('status');
 const againButton = document.getElementById('again');
 const keysPanel = document.getElementById('keys');
 const hint = document.getElementById('hint');
+const lettersButton = document.getElementById('letters');
 const HINT_SEEN = 'vortano.hint-seen';
+const screenReaderSwitch = document.getElementById('screen-reader');
+const SCREEN_READER = 'vortano.screen-reader';
 
 const touchDevice = () => navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
 
@@ -71,6 +74,9 @@ const terminal = new Terminal({
   cursorBlink: true,
   cursorStyle: 'underline',
   theme: { background: PC_PALETTE.black, foreground: PC_PALETTE.white, cursor: PC_PALETTE.white, ...PC_PALETTE },
+  // The widget's rows as text a screen reader reads, and what is printed
+  // announced, at the switch.
+  screenReaderMode: storedChoice(SCREEN_READER, 'off') === 'on',
 });
 // For tests, and anyone else who wants to read the screen.
 window.vortanoTerminal = terminal;
@@ -89,14 +95,25 @@ terminal.onBinary((data) => {
 });
 terminal.onBell(beep);
 
-for (const button of keysPanel.querySelectorAll('button[data-key]')) {
+for (const button of keysPanel.querySelectorAll('button[data-key], button[data-text]')) {
   // The focus stays where it was: on the widget, with the phone's keyboard
   // open, or elsewhere, with it closed.
   button.addEventListener('mousedown', (event) => event.preventDefault());
-  button.addEventListener('click', () => terminal.input(KEY_BYTES[button.dataset.key](), false));
+  const bytes = button.dataset.key ? KEY_BYTES[button.dataset.key] : () => button.dataset.text;
+  button.addEventListener('click', () => terminal.input(bytes(), false));
 }
+lettersButton.addEventListener('mousedown', (event) => event.preventDefault());
+lettersButton.addEventListener('click', () => showLetters(lettersButton.getAttribute('aria-pressed') !== 'true'));
 againButton.addEventListener('mousedown', (event) => event.preventDefault());
 againButton.addEventListener('click', () => start());
+screenReaderSwitch.replaceChildren(...texts({ key: 'screenReader' }));
+const showScreenReader = () => screenReaderSwitch.setAttribute('aria-checked', String(terminal.options.screenReaderMode));
+showScreenReader();
+screenReaderSwitch.addEventListener('click', () => {
+  terminal.options.screenReaderMode = !terminal.options.screenReaderMode;
+  keepChoice(SCREEN_READER, terminal.options.screenReaderMode ? 'on' : 'off');
+  showScreenReader();
+});
 document.getElementById('language').addEventListener('click', () => {
   setLanguage(document.documentElement.dataset.language === 'it' ? 'en' : 'it');
   showStatus();
@@ -193,33 +210,43 @@ async function start() {
 
 // The service worker keeps the site for offline use and serves it with the
 // headers of cross-origin isolation, which the Worker's shared memory needs.
-// On the first visit the page is not served through it yet: once it has
-// taken over, one reload (once per tab) brings the isolation.
-async function registerServiceWorker() {
-  if (!('serviceWorker' in navigator) || !window.isSecureContext) return false;
-  let registration;
-  try {
-    registration = await navigator.serviceWorker.register('sw.js');
-  } catch (error) {
-    console.warn('vortano: no service worker:', error);
-    return false;
-  }
-  if (window.crossOriginIsolated || navigator.serviceWorker.controller) return false;
-  if (sessionStorage.getItem('vortano.reloaded')) return false;
-  // A service worker whose install fails (a file it could not cache) ends
-  // the wait at once: the page then runs without it.
-  const controlled = new Promise((resolve) => {
-    navigator.serviceWorker.addEventListener('controllerchange', () => resolve(true), { once: true });
-    registration.installing?.addEventListener('statechange', (event) => {
-      if (event.target.state === 'redundant') resolve(false);
-    });
-    setTimeout(() => resolve(false), 10000);
+// Nothing waits for it: a load it does not serve (the first visit, or one
+// while it installs) runs the program the next way, and a later load, which
+// it serves, is isolated. A reload to take the isolation at once would lose
+// what was typed, and could come back from the back/forward cache as the
+// page that had asked for it.
+function keepForOffline() {
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+  navigator.serviceWorker.register('sw.js').catch((error) => console.warn('vortano: no service worker:', error));
+}
+
+// The font, or after a short wait none yet: the program does not wait for
+// a slow network. A font that comes later has the widget measure its cells
+// again.
+const FONT_WAIT_MS = 1000;
+const fontLoaded = () => document.fonts.load(`16px ${FONT}`).then((faces) => faces.length > 0, () => false);
+
+function remeasureWhenLoaded(font) {
+  font.then((loaded) => {
+    if (!loaded) return;
+    const family = terminal.options.fontFamily;
+    terminal.options.fontFamily = 'monospace';
+    terminal.options.fontFamily = family;
+    refit();
   });
-  if (!registration.installing && !registration.waiting && !registration.active) return false;
-  if (!(await controlled)) return false;
-  sessionStorage.setItem('vortano.reloaded', '1');
-  location.reload();
-  return true;
+}
+
+// A phone's keyboard: the digits and the point, since the entries are
+// numbers, or at the abc key the letters (for a hexadecimal entry, say). The
+// keyboard shown is told of the change when the widget takes the focus
+// again, and the key opens it.
+function showLetters(letters) {
+  const textarea = terminal.textarea;
+  textarea.setAttribute('inputmode', letters ? 'text' : 'decimal');
+  lettersButton.setAttribute('aria-pressed', String(letters));
+  lettersButton.textContent = letters ? '123' : 'abc';
+  if (document.activeElement === textarea) textarea.blur();
+  textarea.focus();
 }
 
 function showHint() {
@@ -234,19 +261,20 @@ function showHint() {
 async function open() {
   setLanguage(storedLanguage());
   showStatus({ key: 'loading' });
-  // Only the first visit waits for the service worker; later ones are
-  // served by it already, and the browser looks for a new build itself.
-  const registering = registerServiceWorker();
-  if (!navigator.serviceWorker?.controller && (await registering)) return;
+  keepForOffline();
   const loading = fetch('vortano.wasm').then((response) => {
     if (!response.ok) throw new Error(`vortano.wasm: ${response.status} ${response.statusText}`);
     return response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
   });
   // The widget measures its cells when it opens: the font first.
-  await document.fonts.load(`16px ${FONT}`).catch(() => {});
+  const font = fontLoaded();
+  const inTime = await Promise.race([font, new Promise((done) => setTimeout(() => done(null), FONT_WAIT_MS))]);
+  if (inTime === null) remeasureWhenLoaded(font);
   terminal.open(document.getElementById('console'));
-  // A phone's keyboard: Enter as Enter, and no corrections of what is typed.
+  // A phone's keyboard: the digits and the point, Enter as Enter, and no
+  // corrections of what is typed.
   const textarea = terminal.textarea;
+  textarea.setAttribute('inputmode', 'decimal');
   textarea.setAttribute('enterkeyhint', 'enter');
   textarea.setAttribute('autocorrect', 'off');
   textarea.setAttribute('autocapitalize', 'off');
@@ -255,6 +283,10 @@ async function open() {
   showHint();
   refit();
   window.addEventListener('resize', () => requestAnimationFrame(refit));
+  // A status or a title line that takes more lines leaves the screen less
+  // room.
+  const lines = new ResizeObserver(() => requestAnimationFrame(refit));
+  for (const line of document.querySelectorAll('.top, .bar')) lines.observe(line);
   try {
     module = await loading;
   } catch (error) {

@@ -1,5 +1,6 @@
 // The page's own messages in Italian and in English, and the switch between
-// the two languages: <html data-language> shows the one and hides the other.
+// the two languages: <html data-language> shows the one and hides the other;
+// the choices the page keeps for the next visit.
 const LANGUAGE = 'vortano.language';
 
 const MESSAGES = {
@@ -14,6 +15,7 @@ const MESSAGES = {
     `The program stopped on an error: ${error}. Enter to start again`,
   ],
   loadFailed: ({ error }) => [`Impossibile caricare il programma: ${error}`, `The program cannot be loaded: ${error}`],
+  screenReader: () => ['Lettore di schermo', 'Screen reader'],
 };
 
 // A message ({key, ...values}) as one element per language.
@@ -31,21 +33,31 @@ export function bilingual(...both) {
   });
 }
 
-export function storedLanguage() {
+// A choice of the page's kept for the next visit, where the browser keeps
+// anything (private windows may keep nothing).
+export function storedChoice(name, fallback) {
   try {
-    return localStorage.getItem(LANGUAGE) ?? 'it';
+    return localStorage.getItem(name) ?? fallback;
   } catch {
-    return 'it';
+    return fallback;
   }
+}
+
+export function keepChoice(name, value) {
+  try {
+    localStorage.setItem(name, value);
+  } catch {
+    // Kept for this page only.
+  }
+}
+
+export function storedLanguage() {
+  return storedChoice(LANGUAGE, 'it');
 }
 
 export function setLanguage(language) {
   const root = document.documentElement;
   root.lang = language;
   root.dataset.language = language;
-  try {
-    localStorage.setItem(LANGUAGE, language);
-  } catch {
-    // Private windows may keep nothing.
-  }
+  keepChoice(LANGUAGE, language);
 }

@@ -10,14 +10,22 @@ const FONT_SIZE = 16;
 const FRAME = 6; // the screen's padding and border, both sides
 const KEY = 44; // the least width and height of an on-screen key
 const GAP = 4;
-const KEY_COUNT = 12;
 const MARGIN = 8;
 const CRISP_SHARE = 0.85;
 const SHORT = 500; // a window less high than this has its title line below
 
-function keysBelow(width) {
-  const columns = [12, 6, 4].find((n) => n * (KEY + GAP) <= width - MARGIN) ?? 4;
-  return { columns, height: Math.ceil(KEY_COUNT / columns) * (KEY + GAP) };
+// Below the screen: in one, two or three rows, the fewest that fit.
+function keysBelow(width, count) {
+  const fits = [1, 2, 3].map((rows) => Math.ceil(count / rows));
+  const columns = fits.find((n) => n * (KEY + GAP) <= width - MARGIN) ?? fits[fits.length - 1];
+  return { columns, height: Math.ceil(count / columns) * (KEY + GAP) };
+}
+
+// Beside it: as few columns as let them all fit in the height.
+function keysBeside(height, count) {
+  const rows = Math.max(1, Math.floor((height + GAP) / (KEY + GAP)));
+  const columns = Math.max(2, Math.ceil(count / rows));
+  return { columns, width: columns * (KEY + GAP) + GAP };
 }
 
 // The scale taken: a whole number of device pixels per font pixel where that
@@ -42,11 +50,11 @@ export function fitScreen({ terminal, touch, keys }) {
 
   const layouts = [];
   if (touch) {
-    const row = keysBelow(width);
-    layouts.push({ beside: false, columns: row.columns, scale: scaleFor(width - MARGIN, height - row.height - GAP) });
-    const besideColumns = 2;
-    const besideWidth = besideColumns * (KEY + GAP) + GAP;
-    layouts.push({ beside: true, columns: besideColumns, scale: scaleFor(width - MARGIN - besideWidth, height) });
+    const count = keys.querySelectorAll('button').length;
+    const rows = keysBelow(width, count);
+    layouts.push({ beside: false, columns: rows.columns, scale: scaleFor(width - MARGIN, height - rows.height - GAP) });
+    const column = keysBeside(height, count);
+    layouts.push({ beside: true, columns: column.columns, scale: scaleFor(width - MARGIN - column.width, height) });
   } else {
     layouts.push({ beside: false, columns: 1, scale: scaleFor(width - MARGIN, height - 32 - GAP) });
   }
