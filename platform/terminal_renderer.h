@@ -98,6 +98,12 @@ class TerminalRenderer {
   };
 
   void choose_view();
+  // The rows top..bottom (clipped to the model) may need drawing and their
+  // use counting again; all of them when the view moves or the terminal is
+  // cleared.
+  void mark_rows(int top, int bottom);
+  void mark_all_rows() { mark_rows(1, rows()); }
+  bool erasable(int row, int column, int background) const;
   bool needs_drawing(int row, int column) const;
   bool shows_model(int row, int column) const;
   bool pen_suits(const Cell& cell) const;
@@ -134,6 +140,12 @@ class TerminalRenderer {
   bool anything_written_ = false;
   bool clear_pending_ = false;
   std::vector<Scroll> scrolls_;
+  // Per model row, what may have changed since it was last looked at. Only
+  // rows whose model or picture changed are compared: comparing the whole
+  // screen for each typed key took 155,664 instructions a key, the rows
+  // that changed about 15,000 (callgrind, make bench).
+  enum RowMark : std::uint8_t { to_draw = 1, to_count = 2, in_use = 4 };
+  mutable std::vector<std::uint8_t> row_marks_;
   int terminal_columns_;
   int terminal_rows_;
   // The terminal shows the place (row, column) of the view at (row -
