@@ -70,7 +70,7 @@ std::string cursor_position(int row, int column) {
 TerminalRenderer::TerminalRenderer(int columns, int rows, TerminalTraits traits)
     : traits_(traits),
       places_(columns, rows),
-      row_marks_(static_cast<std::size_t>(rows), to_draw | to_count),
+      row_marks_(static_cast<std::size_t>(rows), draw_mark | count_mark),
       terminal_columns_(columns),
       terminal_rows_(rows),
       view_(choose_viewport(columns, rows, columns, rows, 1, 1)) {}
@@ -119,7 +119,7 @@ void TerminalRenderer::blank_rows(int top, int bottom, std::uint8_t attribute) {
 
 void TerminalRenderer::set_text_mode(int columns, int rows) {
   places_ = Grid<Place>(columns, rows);
-  row_marks_.assign(static_cast<std::size_t>(rows), to_draw | to_count);
+  row_marks_.assign(static_cast<std::size_t>(rows), draw_mark | count_mark);
   for (Place& place : places_.items()) place.written = true;
   anything_written_ = true;
   clear_pending_ = true;
@@ -147,7 +147,7 @@ void TerminalRenderer::mark_rows(int top, int bottom) {
   top = std::max(top, 1);
   bottom = std::min(bottom, rows());
   for (int row = top; row <= bottom; ++row) {
-    row_marks_[static_cast<std::size_t>(row - 1)] |= to_draw | to_count;
+    row_marks_[static_cast<std::size_t>(row - 1)] |= draw_mark | count_mark;
   }
 }
 
@@ -418,8 +418,8 @@ void TerminalRenderer::forget_rows(int top, int bottom) {
 // the model. Rows outside it keep their marks.
 void TerminalRenderer::draw_changes(std::string& out) {
   const int columns = view_.last_column();
-  // Worked out at the first cell that could start it: a cell the erase would
-  // not draw lies before it.
+  // The erasable tail is worked out only at a blank cell where an erase
+  // below would pay: every other cell lies before it.
   const bool tail_possible = traits_.back_colour_erase && view_.at_origin() &&
                              terminal_columns_ <= this->columns() && terminal_rows_ <= rows();
   const int tail_background =
@@ -428,20 +428,22 @@ void TerminalRenderer::draw_changes(std::string& out) {
   Position tail{};
   for (int row = view_.first_row; row <= view_.last_row(); ++row) {
     std::uint8_t& mark = row_marks_[static_cast<std::size_t>(row - 1)];
-    if ((mark & to_draw) == 0) continue;
-    mark &= static_cast<std::uint8_t>(~to_draw);
+    if ((mark & draw_mark) == 0) continue;
+    mark &= static_cast<std::uint8_t>(~draw_mark);
     for (int column = view_.first_column; column <= columns; ++column) {
       if (!needs_drawing(row, column)) continue;
-      if (!tail_known && tail_possible && erasable(row, column, tail_background)) {
-        tail = erasable_tail();
+      if (tail_possible && erasable(row, column, tail_background) &&
+          erase_below_pays(row, column)) {
+        if (!tail_known) tail = erasable_tail();
         tail_known = true;
-      }
-      if (tail_known && Position{row, column} >= tail && erase_below_pays(row, column)) {
-        erase_below(row, column, out);
-        for (int below = row + 1; below <= view_.last_row(); ++below) {
-          row_marks_[static_cast<std::size_t>(below - 1)] &= static_cast<std::uint8_t>(~to_draw);
+        if (Position{row, column} >= tail) {
+          erase_below(row, column, out);
+          for (int below = row + 1; below <= view_.last_row(); ++below) {
+            row_marks_[static_cast<std::size_t>(below - 1)] &=
+                static_cast<std::uint8_t>(~draw_mark);
+          }
+          return;
         }
-        return;
       }
       if (traits_.back_colour_erase && erase_to_end_pays(row, column, columns)) {
         erase_to_end(row, column, columns, out);
@@ -482,10 +484,13 @@ bool TerminalRenderer::erasable(int row, int column, int background) const {
 }
 
 // The erase pays when the tail holds more than a row's erase would reach.
+// Only at the origin, where the rows below that are not marked show the
+// model already.
 bool TerminalRenderer::erase_below_pays(int row, int column) const {
   int to_draw = 0;
   for (int y = row; y <= terminal_rows_; ++y) {
-    for (int x = y == row ? column : 1; x <= terminal_columns_; ++x) {
+    const bool marked = (row_marks_[static_cast<std::size_t>(y - 1)] & draw_mark) != 0;
+    for (int x = y == row ? column : 1; x <= terminal_columns_ && (y == row || marked); ++x) {
       if (!shows_model(y, x)) ++to_draw;
     }
     if (y > row && to_draw >= 3) return true;
@@ -710,15 +715,15 @@ int TerminalRenderer::lowest_row_in_use() const {
     const int line = row - view_.first_row + 1;
     if (placed_ && cursor_row_ == row) return line;
     std::uint8_t& mark = row_marks_[static_cast<std::size_t>(row - 1)];
-    if ((mark & to_count) != 0) {
+    if ((mark & count_mark) != 0) {
       bool used = false;
       for (int column = view_.first_column; column <= view_.last_column() && !used; ++column) {
         const Place& place = places_.at(row, column);
         used = place.written && !is_blank(place.model.character);
       }
-      mark = static_cast<std::uint8_t>((mark & to_draw) | (used ? in_use : 0));
+      mark = static_cast<std::uint8_t>((mark & draw_mark) | (used ? use_mark : 0));
     }
-    if ((mark & in_use) != 0) return line;
+    if ((mark & use_mark) != 0) return line;
   }
   return 0;
 }

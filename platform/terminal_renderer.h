@@ -144,7 +144,7 @@ class TerminalRenderer {
   // rows whose model or picture changed are compared: comparing the whole
   // screen for each typed key took 155,664 instructions a key, the rows
   // that changed about 15,000 (callgrind, make bench).
-  enum RowMark : std::uint8_t { to_draw = 1, to_count = 2, in_use = 4 };
+  enum RowMark : std::uint8_t { draw_mark = 1, count_mark = 2, use_mark = 4 };
   mutable std::vector<std::uint8_t> row_marks_;
   int terminal_columns_;
   int terminal_rows_;
