@@ -70,7 +70,7 @@ std::string cursor_position(int row, int column) {
 TerminalRenderer::TerminalRenderer(int columns, int rows, TerminalTraits traits)
     : traits_(traits),
       places_(columns, rows),
-      row_marks_(static_cast<std::size_t>(rows), draw_mark | count_mark),
+      row_marks_(static_cast<std::size_t>(rows), RowMarks{1, columns, true, false}),
       terminal_columns_(columns),
       terminal_rows_(rows),
       view_(choose_viewport(columns, rows, columns, rows, 1, 1)) {}
@@ -84,7 +84,7 @@ void TerminalRenderer::write_cells(int row, int column, std::span<const Cell> ce
     room[i].written = true;
   }
   anything_written_ = true;
-  mark_rows(row, row);
+  mark_columns(row, column, column + static_cast<int>(count) - 1);
 }
 
 void TerminalRenderer::scroll_up(int top, int bottom, std::uint8_t attribute) {
@@ -119,7 +119,7 @@ void TerminalRenderer::blank_rows(int top, int bottom, std::uint8_t attribute) {
 
 void TerminalRenderer::set_text_mode(int columns, int rows) {
   places_ = Grid<Place>(columns, rows);
-  row_marks_.assign(static_cast<std::size_t>(rows), draw_mark | count_mark);
+  row_marks_.assign(static_cast<std::size_t>(rows), RowMarks{1, columns, true, false});
   for (Place& place : places_.items()) place.written = true;
   anything_written_ = true;
   clear_pending_ = true;
@@ -143,12 +143,22 @@ void TerminalRenderer::choose_view() {
   mark_all_rows();
 }
 
+void TerminalRenderer::mark_columns(int row, int first, int last) {
+  RowMarks& marks = row_marks_[static_cast<std::size_t>(row - 1)];
+  if (marks.changed()) {
+    marks.first_changed = std::min(marks.first_changed, first);
+    marks.last_changed = std::max(marks.last_changed, last);
+  } else {
+    marks.first_changed = first;
+    marks.last_changed = last;
+  }
+  marks.to_count = true;
+}
+
 void TerminalRenderer::mark_rows(int top, int bottom) {
   top = std::max(top, 1);
   bottom = std::min(bottom, rows());
-  for (int row = top; row <= bottom; ++row) {
-    row_marks_[static_cast<std::size_t>(row - 1)] |= draw_mark | count_mark;
-  }
+  for (int row = top; row <= bottom; ++row) mark_columns(row, 1, columns());
 }
 
 void TerminalRenderer::repaint() {
@@ -427,10 +437,13 @@ void TerminalRenderer::draw_changes(std::string& out) {
   bool tail_known = false;
   Position tail{};
   for (int row = view_.first_row; row <= view_.last_row(); ++row) {
-    std::uint8_t& mark = row_marks_[static_cast<std::size_t>(row - 1)];
-    if ((mark & draw_mark) == 0) continue;
-    mark &= static_cast<std::uint8_t>(~draw_mark);
-    for (int column = view_.first_column; column <= columns; ++column) {
+    RowMarks& marks = row_marks_[static_cast<std::size_t>(row - 1)];
+    if (!marks.changed()) continue;
+    const int first_column = std::max(view_.first_column, marks.first_changed);
+    const int last_column = std::min(columns, marks.last_changed);
+    marks.first_changed = 1;
+    marks.last_changed = 0;
+    for (int column = first_column; column <= last_column; ++column) {
       if (!needs_drawing(row, column)) continue;
       if (tail_possible && erasable(row, column, tail_background) &&
           erase_below_pays(row, column)) {
@@ -439,8 +452,9 @@ void TerminalRenderer::draw_changes(std::string& out) {
         if (Position{row, column} >= tail) {
           erase_below(row, column, out);
           for (int below = row + 1; below <= view_.last_row(); ++below) {
-            row_marks_[static_cast<std::size_t>(below - 1)] &=
-                static_cast<std::uint8_t>(~draw_mark);
+            RowMarks& shown = row_marks_[static_cast<std::size_t>(below - 1)];
+            shown.first_changed = 1;
+            shown.last_changed = 0;
           }
           return;
         }
@@ -484,13 +498,15 @@ bool TerminalRenderer::erasable(int row, int column, int background) const {
 }
 
 // The erase pays when the tail holds more than a row's erase would reach.
-// Only at the origin, where the rows below that are not marked show the
-// model already.
+// Only at the origin, where the cells of the rows below that are not marked
+// show the model already.
 bool TerminalRenderer::erase_below_pays(int row, int column) const {
   int to_draw = 0;
   for (int y = row; y <= terminal_rows_; ++y) {
-    const bool marked = (row_marks_[static_cast<std::size_t>(y - 1)] & draw_mark) != 0;
-    for (int x = y == row ? column : 1; x <= terminal_columns_ && (y == row || marked); ++x) {
+    const RowMarks& marks = row_marks_[static_cast<std::size_t>(y - 1)];
+    const int first = y == row ? column : marks.first_changed;
+    const int last = y == row ? terminal_columns_ : std::min(terminal_columns_, marks.last_changed);
+    for (int x = first; x <= last; ++x) {
       if (!shows_model(y, x)) ++to_draw;
     }
     if (y > row && to_draw >= 3) return true;
@@ -714,16 +730,17 @@ int TerminalRenderer::lowest_row_in_use() const {
   for (int row = view_.last_row(); row >= view_.first_row; --row) {
     const int line = row - view_.first_row + 1;
     if (placed_ && cursor_row_ == row) return line;
-    std::uint8_t& mark = row_marks_[static_cast<std::size_t>(row - 1)];
-    if ((mark & count_mark) != 0) {
+    RowMarks& marks = row_marks_[static_cast<std::size_t>(row - 1)];
+    if (marks.to_count) {
       bool used = false;
       for (int column = view_.first_column; column <= view_.last_column() && !used; ++column) {
         const Place& place = places_.at(row, column);
         used = place.written && !is_blank(place.model.character);
       }
-      mark = static_cast<std::uint8_t>((mark & draw_mark) | (used ? use_mark : 0));
+      marks.in_use = used;
+      marks.to_count = false;
     }
-    if ((mark & use_mark) != 0) return line;
+    if (marks.in_use) return line;
   }
   return 0;
 }
