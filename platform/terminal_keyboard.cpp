@@ -45,16 +45,18 @@ bool TerminalKeyboard::readable_now() {
 
 // One read, after poll has said it will not block. The descriptor itself is
 // left blocking: its open file is shared with the shell that started us.
-void TerminalKeyboard::read_some() {
+// True when it took all the queue held.
+bool TerminalKeyboard::read_some() {
   char bytes[chunk_size];
   const ssize_t n = read(fd_, bytes, sizeof bytes);
   if (n > 0) {
     feed(std::string(bytes, static_cast<std::size_t>(n)));
-    return;
+    return n < static_cast<ssize_t>(sizeof bytes);
   }
-  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
   // End of file, or EIO once the terminal has hung up.
   end_input();
+  return false;
 }
 
 // Bytes from the terminal, in the order it sent them. Those typed before raw
@@ -89,7 +91,12 @@ bool TerminalKeyboard::key_waiting() {
   if (!ahead_) ahead_ = decoder_.next();
   // In the background, reading would stop the program: nothing is waiting.
   const bool foreground = terminal_.reclaim_raw_mode();
-  while (!ahead_ && !ended_ && foreground && readable_now()) {
+  // The wait's read left the queue empty: asking again whether a key is
+  // there cost a system call for each typed key (a third of them) and finds
+  // one only when it came in the moment since. Such a key is drawn a frame
+  // later.
+  const bool just_emptied = std::exchange(emptied_, false) && !decoder_.pending();
+  while (!ahead_ && !ended_ && foreground && !just_emptied && readable_now()) {
     read_some();
     ahead_ = decoder_.next();
   }
@@ -126,6 +133,7 @@ KeyWait TerminalKeyboard::wait_key() {
       }
       timeout_ms = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
     }
+    emptied_ = false;
     switch (wait_for_input(fd_, events_, timeout_ms)) {
       case InputReady::woken:
         events_.take_new();
@@ -138,7 +146,7 @@ KeyWait TerminalKeyboard::wait_key() {
         break;
       case InputReady::input:
         // A hang-up or an error shows as a read that ends the input.
-        read_some();
+        emptied_ = read_some();
         break;
     }
   }

@@ -38,7 +38,7 @@ class TerminalKeyboard final : public Keyboard {
 
   std::optional<Key> take();
   bool readable_now();
-  void read_some();
+  bool read_some();
   void feed(std::string bytes);
   void feed_typed_ahead();
   void end_input();
@@ -52,6 +52,7 @@ class TerminalKeyboard final : public Keyboard {
   std::optional<Key> ahead_;  // decoded by key_waiting(), not yet taken
   Clock::time_point last_arrival_{};
   bool ended_ = false;
+  bool emptied_ = false;  // the wait's read took all the queue held
   bool in_background_ = false;
   TerminalEventWatch events_;
 };

@@ -70,6 +70,7 @@ std::string cursor_position(int row, int column) {
 TerminalRenderer::TerminalRenderer(int columns, int rows, TerminalTraits traits)
     : traits_(traits),
       places_(columns, rows),
+      row_marks_(static_cast<std::size_t>(rows), RowMarks{1, columns, true, false}),
       terminal_columns_(columns),
       terminal_rows_(rows),
       view_(choose_viewport(columns, rows, columns, rows, 1, 1)) {}
@@ -83,6 +84,7 @@ void TerminalRenderer::write_cells(int row, int column, std::span<const Cell> ce
     room[i].written = true;
   }
   anything_written_ = true;
+  mark_columns(row, column, column + static_cast<int>(count) - 1);
 }
 
 void TerminalRenderer::scroll_up(int top, int bottom, std::uint8_t attribute) {
@@ -96,6 +98,7 @@ void TerminalRenderer::scroll_up(int top, int bottom, std::uint8_t attribute) {
     to.written = from ? from->written : true;
   });
   anything_written_ = true;
+  mark_rows(top, bottom);
   if (top == bottom) return;
   if (!scrolls_.empty() && scrolls_.back().top == top && scrolls_.back().bottom == bottom) {
     ++scrolls_.back().count;
@@ -111,10 +114,12 @@ void TerminalRenderer::blank_rows(int top, int bottom, std::uint8_t attribute) {
     place.written = true;
   });
   if (std::max(top, 1) <= std::min(bottom, rows())) anything_written_ = true;
+  mark_rows(top, bottom);
 }
 
 void TerminalRenderer::set_text_mode(int columns, int rows) {
   places_ = Grid<Place>(columns, rows);
+  row_marks_.assign(static_cast<std::size_t>(rows), RowMarks{1, columns, true, false});
   for (Place& place : places_.items()) place.written = true;
   anything_written_ = true;
   clear_pending_ = true;
@@ -135,6 +140,25 @@ void TerminalRenderer::choose_view() {
   view_ = choose_viewport(columns(), rows(), terminal_columns_, terminal_rows_, cursor_row_,
                           cursor_column_);
   notice_shown_ = false;
+  mark_all_rows();
+}
+
+void TerminalRenderer::mark_columns(int row, int first, int last) {
+  RowMarks& marks = row_marks_[static_cast<std::size_t>(row - 1)];
+  if (marks.changed()) {
+    marks.first_changed = std::min(marks.first_changed, first);
+    marks.last_changed = std::max(marks.last_changed, last);
+  } else {
+    marks.first_changed = first;
+    marks.last_changed = last;
+  }
+  marks.to_count = true;
+}
+
+void TerminalRenderer::mark_rows(int top, int bottom) {
+  top = std::max(top, 1);
+  bottom = std::min(bottom, rows());
+  for (int row = top; row <= bottom; ++row) mark_columns(row, 1, columns());
 }
 
 void TerminalRenderer::repaint() {
@@ -144,6 +168,7 @@ void TerminalRenderer::repaint() {
   shown_style_ = -1;
   notice_shown_ = false;
   for (Place& place : places_.items()) place.known = false;
+  mark_all_rows();
   // Until the program draws, the terminal keeps the user's own text.
   if (!anything_written_) return;
   for (Place& place : places_.items()) place.written = true;
@@ -252,6 +277,7 @@ void TerminalRenderer::clear_terminal(std::string& out) {
   }
   notice_shown_ = false;
   clear_pending_ = false;
+  mark_all_rows();
 }
 
 void TerminalRenderer::apply_scrolls(std::string& out) {
@@ -285,6 +311,7 @@ void TerminalRenderer::follow_cursor(bool terminal_cleared, std::string& out) {
   if (next == view_) return;
   const Viewport before = view_;
   view_ = next;
+  mark_all_rows();
   const int row_shift = next.first_row - before.first_row;
   const int column_shift = next.first_column - before.first_column;
   if (terminal_cleared || (row_shift == 0 && column_shift == 0)) return;
@@ -382,6 +409,7 @@ void TerminalRenderer::shift_rows(int top, int bottom, int shift, std::string& o
 
   // The rows brought in are erased, in the pen's background where erasing
   // fills with it.
+  mark_rows(top, bottom);
   const bool filled = traits_.back_colour_erase && pen_known_ && pen_.background >= 0;
   const Cell fill = filled ? erased_in(pen_.background) : Cell{};
   places_.shift_rows(top, bottom, shift, [filled, fill](Place& to, const Place* from) {
@@ -393,17 +421,43 @@ void TerminalRenderer::shift_rows(int top, int bottom, int shift, std::string& o
 // The model scrolled the whole band away; the terminal keeps showing it.
 void TerminalRenderer::forget_rows(int top, int bottom) {
   places_.for_rows(top, bottom, [](Place& place) { place.known = false; });
+  mark_rows(top, bottom);
 }
 
+// Only the marked rows of the view; afterwards every row of the view shows
+// the model. Rows outside it keep their marks.
 void TerminalRenderer::draw_changes(std::string& out) {
   const int columns = view_.last_column();
-  const Position tail = erasable_tail();
+  // The erasable tail is worked out only at a blank cell where an erase
+  // below would pay: every other cell lies before it.
+  const bool tail_possible = traits_.back_colour_erase && view_.at_origin() &&
+                             terminal_columns_ <= this->columns() && terminal_rows_ <= rows();
+  const int tail_background =
+      tail_possible ? background_of(cell(terminal_rows_, terminal_columns_).attribute) : 0;
+  bool tail_known = false;
+  Position tail{};
   for (int row = view_.first_row; row <= view_.last_row(); ++row) {
-    for (int column = view_.first_column; column <= columns; ++column) {
+    RowMarks& marks = row_marks_[static_cast<std::size_t>(row - 1)];
+    if (!marks.changed()) continue;
+    const int first_column = std::max(view_.first_column, marks.first_changed);
+    const int last_column = std::min(columns, marks.last_changed);
+    marks.first_changed = 1;
+    marks.last_changed = 0;
+    for (int column = first_column; column <= last_column; ++column) {
       if (!needs_drawing(row, column)) continue;
-      if (Position{row, column} >= tail && erase_below_pays(row, column)) {
-        erase_below(row, column, out);
-        return;
+      if (tail_possible && erasable(row, column, tail_background) &&
+          erase_below_pays(row, column)) {
+        if (!tail_known) tail = erasable_tail();
+        tail_known = true;
+        if (Position{row, column} >= tail) {
+          erase_below(row, column, out);
+          for (int below = row + 1; below <= view_.last_row(); ++below) {
+            RowMarks& shown = row_marks_[static_cast<std::size_t>(below - 1)];
+            shown.first_changed = 1;
+            shown.last_changed = 0;
+          }
+          return;
+        }
       }
       if (traits_.back_colour_erase && erase_to_end_pays(row, column, columns)) {
         erase_to_end(row, column, columns, out);
@@ -426,10 +480,6 @@ TerminalRenderer::Position TerminalRenderer::erasable_tail() const {
       terminal_rows_ > rows()) {
     return none;
   }
-  const auto erasable = [this](int row, int column, int background) {
-    const Place& place = places_.at(row, column);
-    return place.written && look_of(place.model) == erased_in(background);
-  };
   const int background = background_of(cell(terminal_rows_, terminal_columns_).attribute);
   for (int row = terminal_rows_; row >= 1; --row) {
     for (int column = terminal_columns_; column >= 1; --column) {
@@ -441,11 +491,22 @@ TerminalRenderer::Position TerminalRenderer::erasable_tail() const {
   return Position{1, 1};
 }
 
+// Written by the program and blank in that background.
+bool TerminalRenderer::erasable(int row, int column, int background) const {
+  const Place& place = places_.at(row, column);
+  return place.written && look_of(place.model) == erased_in(background);
+}
+
 // The erase pays when the tail holds more than a row's erase would reach.
+// Only at the origin, where the cells of the rows below that are not marked
+// show the model already.
 bool TerminalRenderer::erase_below_pays(int row, int column) const {
   int to_draw = 0;
   for (int y = row; y <= terminal_rows_; ++y) {
-    for (int x = y == row ? column : 1; x <= terminal_columns_; ++x) {
+    const RowMarks& marks = row_marks_[static_cast<std::size_t>(y - 1)];
+    const int first = y == row ? column : marks.first_changed;
+    const int last = y == row ? terminal_columns_ : std::min(terminal_columns_, marks.last_changed);
+    for (int x = first; x <= last; ++x) {
       if (!shows_model(y, x)) ++to_draw;
     }
     if (y > row && to_draw >= 3) return true;
@@ -664,14 +725,22 @@ std::string TerminalRenderer::movement(int row, int column) const {
   return best;
 }
 
+// A row's use is counted again only once it changed.
 int TerminalRenderer::lowest_row_in_use() const {
   for (int row = view_.last_row(); row >= view_.first_row; --row) {
     const int line = row - view_.first_row + 1;
     if (placed_ && cursor_row_ == row) return line;
-    for (int column = view_.first_column; column <= view_.last_column(); ++column) {
-      const Place& place = places_.at(row, column);
-      if (place.written && !is_blank(place.model.character)) return line;
+    RowMarks& marks = row_marks_[static_cast<std::size_t>(row - 1)];
+    if (marks.to_count) {
+      bool used = false;
+      for (int column = view_.first_column; column <= view_.last_column() && !used; ++column) {
+        const Place& place = places_.at(row, column);
+        used = place.written && !is_blank(place.model.character);
+      }
+      marks.in_use = used;
+      marks.to_count = false;
     }
+    if (marks.in_use) return line;
   }
   return 0;
 }

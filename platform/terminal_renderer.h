@@ -98,6 +98,13 @@ class TerminalRenderer {
   };
 
   void choose_view();
+  // The columns first..last of a row, or whole rows top..bottom (clipped to
+  // the model), may need drawing, and the rows' use counting again; all of
+  // them when the view moves or the terminal is cleared.
+  void mark_columns(int row, int first, int last);
+  void mark_rows(int top, int bottom);
+  void mark_all_rows() { mark_rows(1, rows()); }
+  bool erasable(int row, int column, int background) const;
   bool needs_drawing(int row, int column) const;
   bool shows_model(int row, int column) const;
   bool pen_suits(const Cell& cell) const;
@@ -134,6 +141,19 @@ class TerminalRenderer {
   bool anything_written_ = false;
   bool clear_pending_ = false;
   std::vector<Scroll> scrolls_;
+  // Per model row, what may have changed since it was last looked at. Only
+  // the cells whose model or picture changed are compared: comparing the
+  // whole screen for each typed key took 155,664 instructions a key, the
+  // rows that changed 8,642 and their columns that changed 4,835 (callgrind,
+  // bench/key_echo.py).
+  struct RowMarks {
+    int first_changed = 1;  // the columns that may need drawing; none when
+    int last_changed = 0;   // first_changed > last_changed
+    bool to_count = true;   // whether the row is in use is not known
+    bool in_use = false;
+    bool changed() const { return first_changed <= last_changed; }
+  };
+  mutable std::vector<RowMarks> row_marks_;
   int terminal_columns_;
   int terminal_rows_;
   // The terminal shows the place (row, column) of the view at (row -

@@ -54,6 +54,10 @@ struct TerminalSession::Settings {
   unsigned set_at_continue = 0;
   // Input queued in the normal mode when raw mode began.
   std::size_t cooked_bytes_left = 0;
+  // Found in the foreground, and the continues counted then: only a stop and
+  // a continue put a running program in the background.
+  bool foreground_seen = false;
+  unsigned foreground_at_continue = 0;
 
   void set_raw(int fd) {
     set_at_continue = terminal_event_counts().continues;
@@ -71,9 +75,16 @@ TerminalSession::~TerminalSession() {
   leave_raw_mode();
 }
 
+// Asked before every frame: asking the terminal each time was two of the six
+// system calls of an echoed key.
 bool TerminalSession::in_foreground() const {
+  const unsigned continues = terminal_event_counts().continues;
+  if (settings_->foreground_seen && settings_->foreground_at_continue == continues) return true;
   const pid_t group = tcgetpgrp(fd_);
-  return group < 0 || group == getpgrp();
+  const bool foreground = group < 0 || group == getpgrp();
+  settings_->foreground_seen = foreground;
+  settings_->foreground_at_continue = continues;
+  return foreground;
 }
 
 bool TerminalSession::enter_raw_mode() {

@@ -69,6 +69,26 @@ TEST_F(TerminalKeyboardTest, SequenceSplitAcrossReads) {
   EXPECT_EQ(next_key(keyboard), ch(8));
 }
 
+// A key typed right after the wait took the one before may be seen waiting
+// only at the next look (the screen is drawn once more meanwhile), and is
+// never lost; keys read together are seen waiting at once.
+TEST_F(TerminalKeyboardTest, KeyTypedRightAfterTheWaitsReadIsTaken) {
+  TerminalKeyboard keyboard = patient_keyboard();
+  type("a");
+  EXPECT_EQ(next_key(keyboard), ch('a'));
+  type("b");
+  EXPECT_TRUE(keyboard.key_waiting() || keyboard.key_waiting());
+  EXPECT_EQ(next_key(keyboard), ch('b'));
+  type("c");
+  EXPECT_EQ(next_key(keyboard), ch('c'));
+  type("de");
+  keyboard.key_waiting();
+  EXPECT_EQ(next_key(keyboard), ch('d'));
+  EXPECT_TRUE(keyboard.key_waiting());
+  EXPECT_EQ(next_key(keyboard), ch('e'));
+  EXPECT_FALSE(keyboard.key_waiting());
+}
+
 TEST_F(TerminalKeyboardTest, EndOfInputAfterTheLastKeys) {
   TerminalKeyboard keyboard = patient_keyboard();
   type("\xc3\xa0\x1b");
