@@ -12,7 +12,7 @@ namespace vortano {
 namespace {
 
 constexpr std::string_view usage =
-    "Usage: vortano [--help | --version]\n"
+    "Usage: vortano [-h | --help | --version]\n"
     "       vortano --sweep (--length M | --loop-diameter M | --side M)\n"
     "               --conductor MM [--power W] [--shape SHAPE]\n"
     "               [--from F --to F --step F | --frequencies F,... | --bands B,...]\n"

@@ -224,8 +224,9 @@ class CommandLine(TerminalTestCase):
     colour, no change of mode."""
 
     def test_help_and_version_only_print_their_text(self):
-        usage_first = "Usage: vortano [--help | --version]"
-        for argument, first_line in (("--help", usage_first), ("--version", VERSION_LINE)):
+        usage_first = "Usage: vortano [-h | --help | --version]"
+        for argument, first_line in (("--help", usage_first), ("-h", usage_first),
+                                     ("--version", VERSION_LINE)):
             with self.subTest(argument):
                 t = self.start(command=[BINARY, argument], preface="echo before")
                 self.assertEqual(t.exit_status(), 0)
