@@ -353,7 +353,11 @@ std::string scripted_session(int terminal_columns, int terminal_rows, TerminalTr
         for (Cell& cell : run) {
           cell = {static_cast<std::uint8_t>(pick(0, 2) == 0 ? 32 : pick(33, 126)), attribute};
         }
-        renderer.write_cells(pick(1, 25), pick(1, 80), run);
+        // Drawn in a fixed order, whatever order the compiler gives
+        // arguments, so that the session is the same on every target.
+        const int column = pick(1, 80);
+        const int row = pick(1, 25);
+        renderer.write_cells(row, column, run);
       } else if (kind == 5) {
         renderer.scroll_up(1, 24, static_cast<std::uint8_t>(pick(0, 127)));
       } else if (kind == 6) {
@@ -372,9 +376,13 @@ std::string scripted_session(int terminal_columns, int terminal_rows, TerminalTr
         }
       } else if (kind == 7) {
         const int top = pick(1, 25);
-        renderer.blank_rows(top, pick(top, 25), static_cast<std::uint8_t>(pick(0, 127)));
+        const auto attribute = static_cast<std::uint8_t>(pick(0, 127));
+        const int bottom = pick(top, 25);
+        renderer.blank_rows(top, bottom, attribute);
       } else if (kind == 8) {
-        renderer.place_cursor(pick(1, 25), pick(1, 81));
+        const int column = pick(1, 81);
+        const int row = pick(1, 25);
+        renderer.place_cursor(row, column);
         renderer.set_cursor_shape(static_cast<CursorShape>(pick(0, 2)));
       } else if (pick(0, 9) == 0) {
         renderer.repaint();
