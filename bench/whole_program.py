@@ -292,7 +292,7 @@ def main():
     if soft is not None:
         x87_seconds, soft_seconds, same = soft
         figures.append(("batch, software arithmetic: against this build", "%.1f x" % (
-            soft_seconds / x87_seconds), "<= 20 x", soft_seconds / x87_seconds <= 20 and same,
+            soft_seconds / x87_seconds), "<= 2.5 x", soft_seconds / x87_seconds <= 2.5 and same,
             "  (medians %.3f s against %.3f s; %s)" % (
                 soft_seconds, x87_seconds, "the same bytes" if same else "OTHER BYTES")))
     figures.append(("sweep: 26,201 rows (CSV) against as many passes, CPU time",

@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "runtime/soft_arithmetic.h"
+#include "runtime/soft_functions.h"
 #include "runtime/step_flags.h"
 
 namespace vortano::soft_backend {
@@ -158,19 +160,32 @@ void widen_exponent_range() {
 
 }  // namespace
 
+namespace {
+
+// A step by hand: it raised no flag but inexact.
+Step by_hand(const soft_arithmetic::Rounded& result) {
+  return {result.value, result.inexact ? step_flags::inexact : std::uint16_t{0}};
+}
+
+}  // namespace
+
 Step add(Value a, Value b) {
+  if (const auto result = soft_arithmetic::add(a, b)) return by_hand(*result);
   return binary_step(mpfr_add, a, b);
 }
 
 Step subtract(Value a, Value b) {
+  if (const auto result = soft_arithmetic::subtract(a, b)) return by_hand(*result);
   return binary_step(mpfr_sub, a, b);
 }
 
 Step multiply(Value a, Value b) {
+  if (const auto result = soft_arithmetic::multiply(a, b)) return by_hand(*result);
   return binary_step(mpfr_mul, a, b);
 }
 
 Step divide(Value a, Value b) {
+  if (const auto result = soft_arithmetic::divide(a, b)) return by_hand(*result);
   return binary_step(mpfr_div, a, b);
 }
 
@@ -221,9 +236,14 @@ bool product_rounds_once(mpfr_ptr logarithm, mpfr_ptr product, mpfr_srcptr y, mp
 
 }  // namespace
 
+Value y_log2_x(Value y, Value x) {
+  if (const auto result = soft_functions::y_log2_x(y, x)) return *result;
+  return y_log2_x_by_mpfr(y, x);
+}
+
 // Ziv's strategy: 128 bits of the logarithm nearly always suffice; where
 // they do not, the precision doubles until they do.
-Value y_log2_x(Value y, Value x) {
+Value y_log2_x_by_mpfr(Value y, Value x) {
   constexpr mpfr_prec_t first_precision = 128;
   static WideNumber logarithm(first_precision);
   static WideNumber product(first_precision + extended_precision);
@@ -253,18 +273,25 @@ Value ln2() {
 }
 
 Value round_to_integer(Value x) {
+  if (const auto result = soft_arithmetic::round_to_integer(x)) return *result;
   Number operand(x);
   Number result;
   return rounded(result, mpfr_rint(result.get(), operand.get(), MPFR_RNDN));
 }
 
 Value two_power_minus_one(Value x) {
+  if (const auto result = soft_functions::two_power_minus_one(x)) return *result;
+  return two_power_minus_one_by_mpfr(x);
+}
+
+Value two_power_minus_one_by_mpfr(Value x) {
   Number operand(x);
   Number result;
   return rounded(result, mpfr_exp2m1(result.get(), operand.get(), MPFR_RNDN));
 }
 
 Value scale(Value x, Value n) {
+  if (const auto result = soft_arithmetic::scale(x, n)) return *result;
   Number operand(x);
   Number power(n);
   Number result;

@@ -1,7 +1,10 @@
 // The arithmetic backend in software, for processors without an x87 unit:
 // an extended value is its 80-bit format itself, and every step is computed
 // by MPFR at the format's precision and exponent range, with its subnormals
-// and its exception flags read after the step.
+// and its exception flags read after the step. + − × ÷, rounding to an
+// integer and scaling are first tried by hand (soft_arithmetic.h), y ×
+// log2(x) and 2^x − 1 in fixed point (soft_functions.h): MPFR computes what
+// they leave, and the results are the same.
 #pragma once
 
 #include <bit>
@@ -98,6 +101,10 @@ Value ln2();
 Value round_to_integer(Value x);
 // 2^x − 1, rounded once.
 Value two_power_minus_one(Value x);
+// The same two steps by MPFR alone, which the fixed-point ones fall back
+// on and must agree with bit for bit (float_probe compares them).
+Value y_log2_x_by_mpfr(Value y, Value x);
+Value two_power_minus_one_by_mpfr(Value x);
 // x × 2^n for an integer n.
 Value scale(Value x, Value n);
 

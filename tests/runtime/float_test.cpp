@@ -95,6 +95,17 @@ TEST_F(FloatTest, OperationsRoundOnceToExtended) {
       {"1+2^-64", [] { return Extended(1.0f) + power_of_two(-64); }, ext(1)},
       {"1+3*2^-64", [] { return Extended(1.0f) + extended(3ull << 62, -63); },
        extended(integer_bit | 2, 0)},
+      // Bits far below the last place decide: just above a tie, just below
+      // one, a tie from a product, a quotient just above 1 − 2^-63.
+      {"1+(2^-64+2^-127)", [] { return Extended(1.0f) + extended(integer_bit | 1, -64); },
+       extended(integer_bit | 1, 0)},
+      {"(1+2^-63)-(2^-64+2^-127)",
+       [] { return extended(integer_bit | 1, 0) - extended(integer_bit | 1, -64); }, ext(1)},
+      {"(1+2^-32)^2",
+       [] { return extended(integer_bit | 1ull << 31, 0) * extended(integer_bit | 1ull << 31, 0); },
+       extended(integer_bit | 1ull << 32, 0)},
+      {"1/(1+2^-63)", [] { return Extended(1.0f) / extended(integer_bit | 1, 0); },
+       extended(0xFFFFFFFFFFFFFFFE, -1)},
       {"-1/inf", [] { return Extended(-1.0f) / infinity(); }, ext(-0.0)},
       {"inf*2", [] { return infinity() * Extended(2.0f); }, infinity()},
       {"max+1", [] { return largest_extended() + Extended(1.0f); }, largest_extended()},
