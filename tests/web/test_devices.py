@@ -26,6 +26,12 @@ TABLET = {"width": 820, "height": 1180, "deviceScaleFactor": 2, "isMobile": True
 DESKTOP = {"width": 1280, "height": 800}
 TOUCH_VIEWPORTS = {"phone portrait": PORTRAIT, "small phone portrait": SMALL_PORTRAIT,
                    "phone landscape": LANDSCAPE, "tablet": TABLET}
+# More phones the screen must fit, at sizes where the browser's rounding of
+# the font's height would make the cells too high or too low, or the screen
+# too high for the end status below it.
+MORE_PHONES = {f"phone {width} x {height}": {"width": width, "height": height, "deviceScaleFactor": 3,
+                                              "isMobile": True, "hasTouch": True}
+               for width, height in ((640, 360), (412, 915), (915, 412), (360, 800), (568, 320))}
 
 SCREEN_KEYS = ["Enter", "Esc", "Backspace", "Del", "Left", "Right", "Home", "End", "Ins", "Tab",
                "Ctrl+T", "Ctrl+C"]
@@ -92,9 +98,9 @@ class DeviceTestCase(OnDevice, test_browser.PageTestCase):
         screen = geometry["screen"]
         self.assertTrue(inside(screen, width, height), f"{where}: screen {screen} outside {width} x {height}")
         self.assertLessEqual(geometry["scrollWidth"], width, f"{where}: the page scrolls sideways")
-        # 80 x 25 cells of 9 x 16, less the frame, within a device pixel a cell.
+        # 80 x 25 cells of 9 x 16, less the frame, within 2 %.
         cell = ((screen["width"] - 6) / 80) / ((screen["height"] - 6) / 25)
-        self.assertAlmostEqual(cell / CELL_SHAPE, 1, delta=0.06, msg=f"{where}: cells of {cell:.3f}")
+        self.assertAlmostEqual(cell / CELL_SHAPE, 1, delta=0.02, msg=f"{where}: cells of {cell:.3f}")
 
     def assert_end_status_in_view(self, viewport, where):
         """The status and the button of a run that has ended, and the
@@ -125,7 +131,7 @@ class FitTouch(DeviceTestCase):
     touch = True
 
     def test_touch_screens(self):
-        for name, viewport in TOUCH_VIEWPORTS.items():
+        for name, viewport in (TOUCH_VIEWPORTS | MORE_PHONES).items():
             with self.subTest(name):
                 _, geometry = self.open(viewport)
                 self.assert_fits(geometry, name)
@@ -137,7 +143,7 @@ class FitTouch(DeviceTestCase):
                     self.assertFalse(overlap(key, geometry["screen"]), f"{name}: {key['name']} covers the screen")
 
     def test_end_status_in_view(self):
-        for name, viewport in TOUCH_VIEWPORTS.items():
+        for name, viewport in (TOUCH_VIEWPORTS | MORE_PHONES).items():
             with self.subTest(name):
                 self.assert_end_status_in_view(viewport, name)
 
