@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "program/output_writer.h"
+#include "program/program_end.h"
 #include "program/sweep_output.h"
 #include "program/version.h"
 #include "runtime/float_environment.h"
@@ -57,9 +58,6 @@ constexpr std::string_view usage =
     "\n"
     "Every number is read as the calculator reads it typed. A bad option is an\n"
     "error, exit status 2. See vortano(1).\n";
-
-// As the interactive program's fatal stop.
-constexpr int fatal_stop_status = 255;
 
 constexpr std::string_view try_help = "Try 'vortano --help' for more information.\n";
 

@@ -1,10 +1,14 @@
-// What standard error says of a write to standard output that failed.
+// What the program says, and the status it ends with, after a write to
+// standard output failed.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 namespace vortano {
+
+// The exit status after such a write: what was asked for was not all done.
+inline constexpr int failed_output_status = 1;
 
 // One line, with the system's words for the failure.
 inline std::string output_failure_message(std::string_view reason) {

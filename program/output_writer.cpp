@@ -38,7 +38,7 @@ bool OutputWriter::flush() {
 int finish_output(OutputWriter& output) {
   if (output.flush()) return 0;
   std::fputs(output_failure_message(std::strerror(output.error_number())).c_str(), stderr);
-  return 1;
+  return failed_output_status;
 }
 
 }  // namespace vortano

@@ -14,9 +14,6 @@ namespace vortano {
 
 namespace {
 
-constexpr int fatal_stop_status = 255;
-// A write to standard output failed: what was asked for was not all done.
-constexpr int failed_output_status = 1;
 // Where no signal ends the program for a reader that went away, the status
 // a shell gives a program ended by SIGPIPE.
 constexpr int broken_pipe_status = 128 + 13;

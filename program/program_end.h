@@ -12,6 +12,10 @@
 
 namespace vortano {
 
+// The exit status of a fatal stop, the floating-point self-test failed
+// among them.
+inline constexpr int fatal_stop_status = 255;
+
 struct ProgramContext {
   Console& console;
   platform::Keyboard& keyboard;
