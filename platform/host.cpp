@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "platform/control_codes.h"
-#include "platform/memory_display.h"
 #include "platform/posix_os.h"
 #include "platform/signals.h"
 #include "platform/stream_keyboard.h"
@@ -20,6 +19,7 @@
 #include "platform/terminal_session.h"
 #include "platform/terminal_traits.h"
 #include "platform/terminfo_entry.h"
+#include "platform/unseen_display.h"
 
 namespace vortano::platform {
 
@@ -84,7 +84,7 @@ bool is_keyboard_terminal(int fd) {
 
 std::unique_ptr<TextDisplay> open_display(int fd, const TerminalSession& terminal,
                                           const TerminfoEntry& terminfo, TypedAhead& typed_ahead) {
-  if (fd < 0) return std::make_unique<MemoryDisplay>();
+  if (fd < 0) return std::make_unique<UnseenDisplay>();
   return std::make_unique<TerminalDisplay>(fd, terminal,
                                            terminal_traits(terminfo, environment("COLORTERM")),
                                            is_keyboard_terminal(fd) ? &typed_ahead : nullptr);

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/control_codes.h"
-#include "platform/memory_display.h"
 #include "platform/posix_os.h"
 #include "platform/stream_keyboard.h"
 #include "platform/terminal_display.h"
@@ -20,6 +19,7 @@
 #include "platform/terminal_session.h"
 #include "platform/terminal_traits.h"
 #include "platform/terminfo_entry.h"
+#include "platform/unseen_display.h"
 
 namespace vortano::platform {
 
@@ -45,7 +45,7 @@ Host open_host() {
         STDOUT_FILENO, *host.terminal, terminal_traits(TerminfoEntry{}, environment("COLORTERM")),
         nullptr);
   } else {
-    host.display = std::make_unique<MemoryDisplay>();
+    host.display = std::make_unique<UnseenDisplay>();
   }
   // An xterm's Backspace is DEL.
   if (is_terminal(STDIN_FILENO)) {

@@ -11,11 +11,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/memory_display.h"
 #include "platform/posix_os.h"
 #include "platform/signals.h"
 #include "platform/stream_keyboard.h"
 #include "platform/terminal_session.h"
+#include "platform/unseen_display.h"
 #include "platform/windows/console_display.h"
 #include "platform/windows/console_keyboard.h"
 #include "platform/windows/console_state.h"
@@ -52,7 +52,7 @@ Host open_host() {
   if (console_output() != INVALID_HANDLE_VALUE) {
     host.display = std::make_unique<ConsoleDisplay>(console_output());
   } else {
-    host.display = std::make_unique<MemoryDisplay>();
+    host.display = std::make_unique<UnseenDisplay>();
   }
   if (console_input() != INVALID_HANDLE_VALUE) {
     host.keyboard = std::make_unique<ConsoleKeyboard>(console_input());
