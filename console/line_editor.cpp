@@ -11,8 +11,7 @@ using platform::Key;
 using platform::KeyId;
 
 enum class EditAction {
-  type,     // a character for the line
-  discard,  // as if no key had been pressed
+  type,  // a character for the line
   enter,
   erase_line,
   backspace,
@@ -28,9 +27,14 @@ enum class EditAction {
   tab,
   toggle_key_line,
   interrupt,
-  nothing,  // switches insert mode off and does nothing else
-  beep,     // keeps insert mode
-  ignore,   // keeps insert mode, no beep
+  beep,  // keeps insert mode
+  // The three that leave the line alone, each apart for what it does
+  // besides: a discarded character is as if no key had been pressed (the
+  // characters typed ahead around it stay one batch); the line feed
+  // switches insert mode off; an ignored key keeps it, with no beep.
+  discard,
+  insert_off,
+  ignore,
 };
 
 namespace {
@@ -75,7 +79,7 @@ Action character_action(std::uint8_t c) {
     case ctrl('C'):
       return Action::interrupt;
     case line_feed:
-      return Action::nothing;
+      return Action::insert_off;
     case bell:
     case form_feed:
     case cursor_up:
@@ -158,7 +162,7 @@ bool keeps_insert_mode(Action action) {
     case Action::word_right:
     case Action::erase_to_end:
     case Action::interrupt:
-    case Action::nothing:
+    case Action::insert_off:
       return false;
   }
   return false;
@@ -270,7 +274,7 @@ void LineEditor::act(EditAction action) {
       return interrupt();
     case Action::type:
     case Action::discard:
-    case Action::nothing:
+    case Action::insert_off:
     case Action::ignore:
       return;
   }
