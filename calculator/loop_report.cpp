@@ -3,28 +3,16 @@
 // reported after the lines of the figures before it.
 #include "calculator/loop_report.h"
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "calculator/code_steps.h"
+#include "calculator/result_labels.h"
 
 namespace vortano {
 
 namespace {
-
-constexpr std::string_view radiation_label = "Resistenza di radiazione     milliohm:";
-constexpr std::string_view loss_label = "Resistenza del conduttore    milliohm:";
-constexpr std::string_view efficiency_label = "Efficienza (in base a resistenza ohmica) :";
-constexpr std::string_view efficiency_unit = "%";
-constexpr std::string_view efficiency_db_label = "Efficienza espressa in dB :";
-constexpr std::string_view inductance_label = "Induttanza del loop          microhenry:";
-constexpr std::string_view reactance_label = "Reattanza induttiva          ohm:";
-constexpr std::string_view quality_label = "Fattore di merito            Q:";
-constexpr std::string_view bandwidth_label = "Larghezza di banda           kHz:";
-constexpr std::string_view voltage_label = "Voltaggio RF al condensatore  kV:";
-// "\x85" is the code page 437 "à".
-constexpr std::string_view tuning_label = "Capacit\x85 di sintonia(condens.convenz.) pF:";
-constexpr std::string_view distributed_label = "Capacit\x85 distribuita del loop          pF:";
-constexpr std::string_view corrected_label = "Capacit\x85 di sintonia corretta          pF:";
 
 constexpr int figure_color = 6;
 constexpr int efficiency_color = 9;
@@ -34,6 +22,41 @@ void print_figure_line(Console& console, std::string_view label, float figure) {
   console.print_text(label);
   console.print_number_line(figure);
 }
+
+// The efficiency stands out in its own colour, with its unit after it.
+void print_efficiency_line(Console& console, std::string_view label, float figure) {
+  at_step(CodeStep::report_colors);
+  console.set_color(efficiency_color, background);
+  console.print_text(label);
+  console.print_number(figure);
+  console.print_text_line("%");
+  console.set_color(figure_color, background);
+}
+
+// One line of the report: the formula, the figure it stores, and how the
+// line shows it; the label is the one of the same place in result_labels.
+struct FigureLine {
+  void (*formula)(const LoopInputs&, LoopResults&);
+  float LoopResults::*figure;
+  void (*print)(Console&, std::string_view label, float figure) = print_figure_line;
+};
+
+constexpr std::array<FigureLine, 12> figure_lines{{
+    {compute_radiation_resistance, &LoopResults::radiation_resistance},
+    {compute_loss_resistance, &LoopResults::loss_resistance},
+    {compute_efficiency_percent, &LoopResults::efficiency_percent, print_efficiency_line},
+    {compute_efficiency_db, &LoopResults::efficiency_db},
+    {compute_inductance, &LoopResults::inductance_uh},
+    {compute_reactance, &LoopResults::reactance_ohm},
+    {compute_quality_factor, &LoopResults::quality_factor},
+    {compute_bandwidth, &LoopResults::bandwidth_khz},
+    {compute_voltage, &LoopResults::voltage_kv},
+    {compute_tuning_capacitance, &LoopResults::tuning_capacitance_pf},
+    {compute_distributed_capacitance, &LoopResults::distributed_capacitance_pf},
+    {compute_corrected_capacitance, &LoopResults::corrected_capacitance_pf},
+}};
+static_assert(figure_lines.size() == result_labels.size(),
+              "one label in calculator/result_labels.txt for each figure line");
 
 }  // namespace
 
@@ -45,37 +68,11 @@ std::string_view shape_name(const ShapeCode& shape) {
 }
 
 void report_results(Console& console, const LoopInputs& in, LoopResults& out) {
-  compute_radiation_resistance(in, out);
-  print_figure_line(console, radiation_label, out.radiation_resistance);
-  compute_loss_resistance(in, out);
-  print_figure_line(console, loss_label, out.loss_resistance);
-
-  compute_efficiency_percent(in, out);
-  at_step(CodeStep::report_colors);
-  console.set_color(efficiency_color, background);
-  console.print_text(efficiency_label);
-  console.print_number(out.efficiency_percent);
-  console.print_text_line(efficiency_unit);
-  console.set_color(figure_color, background);
-
-  compute_efficiency_db(in, out);
-  print_figure_line(console, efficiency_db_label, out.efficiency_db);
-  compute_inductance(in, out);
-  print_figure_line(console, inductance_label, out.inductance_uh);
-  compute_reactance(in, out);
-  print_figure_line(console, reactance_label, out.reactance_ohm);
-  compute_quality_factor(in, out);
-  print_figure_line(console, quality_label, out.quality_factor);
-  compute_bandwidth(in, out);
-  print_figure_line(console, bandwidth_label, out.bandwidth_khz);
-  compute_voltage(in, out);
-  print_figure_line(console, voltage_label, out.voltage_kv);
-  compute_tuning_capacitance(in, out);
-  print_figure_line(console, tuning_label, out.tuning_capacitance_pf);
-  compute_distributed_capacitance(in, out);
-  print_figure_line(console, distributed_label, out.distributed_capacitance_pf);
-  compute_corrected_capacitance(in, out);
-  print_figure_line(console, corrected_label, out.corrected_capacitance_pf);
+  for (std::size_t i = 0; i < figure_lines.size(); ++i) {
+    const FigureLine& line = figure_lines[i];
+    line.formula(in, out);
+    line.print(console, result_labels[i].text, out.*line.figure);
+  }
 }
 
 }  // namespace vortano

@@ -420,7 +420,7 @@ void Console::write_system_output(std::string_view bytes) {
   place_displayed_cursor(display_, state_);
 }
 
-void Console::update_display() {
+void Console::show_output_now() {
   display_.update();
   flush_output();
   last_display_update_ = last_flush_;
@@ -431,7 +431,7 @@ void Console::update_display() {
 // drawing each of its keys. An input that never blocks still gets them
 // brought up to date every so often. The clock is read only every few keys:
 // each key comes through here.
-void Console::update_screen() {
+void Console::show_output_when_due() {
   if (++updates_since_clock_read_ < updates_between_clock_reads) return;
   updates_since_clock_read_ = 0;
   const auto now = std::chrono::steady_clock::now();
@@ -453,7 +453,7 @@ std::optional<platform::Key> wait_for_key(Console& console, platform::Keyboard& 
     const platform::KeyWait wait = keyboard.wait_key();
     if (wait.end == platform::KeyWait::End::key) return wait.key;
     if (wait.end == platform::KeyWait::End::input_ended) return std::nullopt;
-    console.update_display();
+    console.show_output_now();
   }
 }
 

@@ -61,11 +61,11 @@ class Console {
 
   // Brings the display and standard output up to date; done before the
   // program blocks for input and before it ends.
-  void update_display();
+  void show_output_now();
   // For a key already typed: the program does not block, and takes every
   // key typed ahead before it shows them. The display waits for at most
   // longest_display_delay, standard output for longest_output_delay.
-  void update_screen();
+  void show_output_when_due();
   static constexpr std::chrono::milliseconds longest_display_delay{50};
   static constexpr std::chrono::milliseconds longest_output_delay{100};
 

@@ -11,8 +11,7 @@ using platform::Key;
 using platform::KeyId;
 
 enum class EditAction {
-  type,     // a character for the line
-  discard,  // as if no key had been pressed
+  type,  // a character for the line
   enter,
   erase_line,
   backspace,
@@ -28,9 +27,14 @@ enum class EditAction {
   tab,
   toggle_key_line,
   interrupt,
-  nothing,  // switches insert mode off and does nothing else
-  beep,     // keeps insert mode
-  ignore,   // keeps insert mode, no beep
+  beep,  // keeps insert mode
+  // The three that leave the line alone, each apart for what it does
+  // besides: a discarded character is as if no key had been pressed (the
+  // characters typed ahead around it stay one batch); the line feed
+  // switches insert mode off; an ignored key keeps it, with no beep.
+  discard,
+  insert_off,
+  ignore,
 };
 
 namespace {
@@ -75,7 +79,7 @@ Action character_action(std::uint8_t c) {
     case ctrl('C'):
       return Action::interrupt;
     case line_feed:
-      return Action::nothing;
+      return Action::insert_off;
     case bell:
     case form_feed:
     case cursor_up:
@@ -146,9 +150,22 @@ bool keeps_insert_mode(Action action) {
     case Action::beep:
     case Action::ignore:
       return true;
-    default:
+    case Action::type:
+    case Action::discard:
+    case Action::enter:
+    case Action::erase_line:
+    case Action::left:
+    case Action::right:
+    case Action::home:
+    case Action::end:
+    case Action::word_left:
+    case Action::word_right:
+    case Action::erase_to_end:
+    case Action::interrupt:
+    case Action::insert_off:
       return false;
   }
+  return false;
 }
 
 bool is_word_character(char c) {
@@ -183,7 +200,7 @@ std::string LineEditor::read_entry() {
   while (!line_.done) {
     const bool typed_ahead = keyboard_.key_waiting();
     if (!typed_ahead) put_pending();
-    const std::optional<Key> key = wait_for_key(typed_ahead);
+    const std::optional<Key> key = next_key(typed_ahead);
     if (!key) end_of_input();
     handle(*key);
   }
@@ -194,14 +211,14 @@ std::string LineEditor::read_entry() {
 // The screen and standard output wait while keys are typed ahead, as a
 // redirected input always is: brought up to date before every key, a paste
 // would cost a render per key, and standard output a write per line.
-std::optional<Key> LineEditor::wait_for_key(bool typed_ahead) {
+std::optional<Key> LineEditor::next_key(bool typed_ahead) {
   console_.set_cursor_shape(line_.insert_mode ? CursorShape::half_block : CursorShape::underline);
   if (typed_ahead) {
-    console_.update_screen();
+    console_.show_output_when_due();
   } else {
-    console_.update_display();
+    console_.show_output_now();
   }
-  std::optional<Key> key = vortano::wait_for_key(console_, keyboard_);
+  std::optional<Key> key = wait_for_key(console_, keyboard_);
   console_.set_cursor_shape(CursorShape::hidden);
   return key;
 }
@@ -219,77 +236,97 @@ void LineEditor::handle(Key key) {
   act(action);
 }
 
+// Typing and the keys that do nothing to the line have done all they do by
+// the time an action is taken (handle).
 void LineEditor::act(EditAction action) {
-  const std::size_t old_length = line_.length();
   switch (action) {
     case Action::enter:
-      move_cursor(line_.length());
-      line_.done = true;
-      break;
+      return finish_line();
     case Action::erase_line:
-      line_.text.clear();
-      line_.cursor = 0;
-      redraw_from(0, old_length);
-      break;
+      return erase_line();
     case Action::backspace:
-      if (line_.cursor > 0) {
-        --line_.cursor;
-        delete_character(line_.cursor);
-      } else if (line_.length() > 0) {
-        delete_character(0);
-      }
-      break;
+      return erase_left();
     case Action::delete_under:
-      if (line_.cursor < line_.length()) delete_character(line_.cursor);
-      break;
+      return delete_under_cursor();
     case Action::toggle_insert:
-      line_.insert_mode = !line_.insert_mode;
-      break;
+      return toggle_insert_mode();
     case Action::left:
-      if (line_.cursor > 0) move_cursor(line_.cursor - 1);
-      break;
+      return cursor_left();
     case Action::right:
-      if (line_.cursor < line_.length()) {
-        move_cursor(line_.cursor + 1);
-      } else {
-        line_.pending.push_back(' ');
-      }
-      break;
+      return cursor_right();
     case Action::home:
-      move_cursor(0);
-      break;
+      return move_cursor(0);
     case Action::end:
-      move_cursor(line_.length());
-      break;
+      return move_cursor(line_.length());
     case Action::word_left:
-      move_cursor(word_left());
-      break;
+      return move_cursor(word_left());
     case Action::word_right:
-      move_cursor(word_right());
-      break;
+      return move_cursor(word_right());
     case Action::erase_to_end:
-      erase_from(line_.cursor);
-      break;
+      return erase_from(line_.cursor);
     case Action::tab:
-      put_into_line(std::string(8 - line_.cursor % 8, ' '));
-      break;
+      return type_tab();
     case Action::toggle_key_line:
-      console_.toggle_key_line();
-      break;
+      return console_.toggle_key_line();
     case Action::beep:
-      console_.beep();
-      break;
+      return console_.beep();
     case Action::interrupt:
-      interrupt();
+      return interrupt();
     case Action::type:
     case Action::discard:
-    case Action::nothing:
+    case Action::insert_off:
     case Action::ignore:
-      break;
+      return;
   }
 }
 
 // --- Editing ---
+
+void LineEditor::finish_line() {
+  move_cursor(line_.length());
+  line_.done = true;
+}
+
+void LineEditor::erase_line() {
+  line_.cursor = 0;
+  erase_from(0);
+}
+
+// At the start of the line the character under the cursor goes.
+void LineEditor::erase_left() {
+  if (line_.cursor > 0) {
+    --line_.cursor;
+    delete_character(line_.cursor);
+  } else if (line_.length() > 0) {
+    delete_character(0);
+  }
+}
+
+void LineEditor::delete_under_cursor() {
+  if (line_.cursor < line_.length()) delete_character(line_.cursor);
+}
+
+void LineEditor::toggle_insert_mode() {
+  line_.insert_mode = !line_.insert_mode;
+}
+
+void LineEditor::cursor_left() {
+  if (line_.cursor > 0) move_cursor(line_.cursor - 1);
+}
+
+// Past the end of the line the cursor moves on over a blank it types.
+void LineEditor::cursor_right() {
+  if (line_.cursor < line_.length()) {
+    move_cursor(line_.cursor + 1);
+  } else {
+    line_.pending.push_back(' ');
+  }
+}
+
+// Blanks to the next multiple of eight.
+void LineEditor::type_tab() {
+  put_into_line(std::string(8 - line_.cursor % 8, ' '));
+}
 
 void LineEditor::put_pending() {
   if (line_.pending.empty()) return;

@@ -40,9 +40,19 @@ class LineEditor {
   std::string read_entry();
 
  private:
-  std::optional<platform::Key> wait_for_key(bool typed_ahead);
+  std::optional<platform::Key> next_key(bool typed_ahead);
   void handle(platform::Key key);
   void act(EditAction action);
+
+  // The actions.
+  void finish_line();
+  void erase_line();
+  void erase_left();
+  void delete_under_cursor();
+  void toggle_insert_mode();
+  void cursor_left();
+  void cursor_right();
+  void type_tab();
 
   // Editing.
   void put_pending();

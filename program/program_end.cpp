@@ -26,7 +26,7 @@ void show_return_prompt(ProgramContext& context) {
   Console& console = context.console;
   console.write_system_output(line_break);
   console.write_system_output(message_text(MessageClass::text, text_message::return_prompt));
-  console.update_display();
+  console.show_output_now();
   context.os.pause();
   // Keys typed before or during the pause must not end the wait.
   context.keyboard.discard_waiting();
@@ -41,7 +41,7 @@ int run_termination_sequence(ProgramContext& context, std::uint16_t error_code) 
     if (error_code != 0 && both_streams_are_the_console(console)) show_return_prompt(context);
     if (console.state().console_active) console.restore_console();
   }
-  console.update_display();
+  console.show_output_now();
   context.os.restore_break_checking();
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calculator/loop_report.h"
+#include "calculator/result_labels.h"
 #include "calculator_fixture.h"
 #include "runtime/float_environment.h"
 
@@ -79,25 +80,11 @@ INSTANTIATE_TEST_SUITE_P(StoredFiguresRead, WorkedExample,
 // The screens of the worked example.
 
 std::vector<std::string> figure_lines(const std::vector<std::string>& values) {
-  static const char* const labels[] = {
-      "Resistenza di radiazione     milliohm:",
-      "Resistenza del conduttore    milliohm:",
-      "Efficienza (in base a resistenza ohmica) :",
-      "Efficienza espressa in dB :",
-      "Induttanza del loop          microhenry:",
-      "Reattanza induttiva          ohm:",
-      "Fattore di merito            Q:",
-      "Larghezza di banda           kHz:",
-      "Voltaggio RF al condensatore  kV:",
-      "Capacit\x85 di sintonia(condens.convenz.) pF:",
-      "Capacit\x85 distribuita del loop          pF:",
-      "Capacit\x85 di sintonia corretta          pF:",
-  };
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < values.size(); ++i) {
     // The number brings its sign position; on the efficiency line the "%"
     // follows its trailing blank.
-    lines.push_back(std::string(labels[i]) + values[i] + (i == 2 ? " %" : ""));
+    lines.push_back(std::string(result_labels[i].text) + values[i] + (i == 2 ? " %" : ""));
   }
   return lines;
 }

@@ -8,6 +8,7 @@
 
 #include "calculator/loop_calculator.h"
 #include "calculator/loop_report.h"
+#include "calculator/result_labels.h"
 #include "calculator_fixture.h"
 #include "platform/memory_display.h"
 #include "platform/memory_os.h"
@@ -17,13 +18,6 @@ namespace vortano {
 namespace {
 
 using testing::CalculatorRun;
-
-const std::vector<std::string> labels = {
-    "Resistenza di radiazione",  "Resistenza del conduttore", "Efficienza (in base",
-    "Efficienza espressa in dB", "Induttanza del loop",       "Reattanza induttiva",
-    "Fattore di merito",         "Larghezza di banda",        "Voltaggio RF",
-    "Capacit\x85 di sintonia(",  "Capacit\x85 distribuita",   "Capacit\x85 di sintonia corretta",
-};
 
 struct FaultCase {
   const char* what;
@@ -44,8 +38,8 @@ TEST_P(FaultTable, ReportFollowsTheCompleteLinesBeforeTheFailingFigure) {
   const std::size_t heading = out.find("RISULTATI");
   ASSERT_NE(heading, std::string::npos);
   const std::string results = out.substr(heading);
-  for (std::size_t i = 0; i < labels.size(); ++i) {
-    EXPECT_EQ(results.find(labels[i]) != std::string::npos, i < fault.lines_shown)
+  for (std::size_t i = 0; i < result_labels.size(); ++i) {
+    EXPECT_EQ(results.find(result_labels[i].text) != std::string::npos, i < fault.lines_shown)
         << fault.what << ": line " << i + 1;
   }
   // The report's own line break leaves an empty line after the last

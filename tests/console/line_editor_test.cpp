@@ -119,6 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "caff\x8A Xatte"},
         Editing{"ctrl_j_does_nothing", {"a", ctrl('J'), "b"}, "ab"},
         Editing{"character_253_discarded", {"a\xFD", "b"}, "ab"},
+        // A discarded character is no key: the batch around it stays one.
+        Editing{"discarded_character_keeps_the_batch",
+                {repeated('a', 250), pause,
+                 "bcd\xFD"
+                 "efg"},
+                repeated('a', 250),
+                1},
         Editing{"control_characters_typed", {"\x01\x04\x7F\xFE\xFF"}, "\x01\x04\x7F\xFE\xFF"},
         Editing{"ctrl_up_ignored", {"ab", key(KeyId::ctrl_up), "c"}, "abc"},
         // The 255 limit refuses the whole batch that would pass it, once.

@@ -7,6 +7,9 @@ A cell read back from a screen is a `Cell`: its character, its foreground
 and background as PC colour numbers (0-15; `DEFAULT` for the terminal's
 own colour), and whether it blinks."""
 
+import pathlib
+import re
+
 # The program's screen model; any other terminal size shows it at the top-left.
 MODEL_COLUMNS, MODEL_ROWS = 80, 25
 
@@ -74,20 +77,27 @@ QUESTION = "Vuoi calcolare l'efficienza su un altra frequenza (s/n)"
 REPEAT_FREQUENCY_LABEL = "Frequenza" + " " * 29 + "megahertz:"
 PROMPT_MARK = "? "
 
-FIGURE_LABELS = [
-    "Resistenza di radiazione     milliohm:",
-    "Resistenza del conduttore    milliohm:",
-    "Efficienza (in base a resistenza ohmica) :",
-    "Efficienza espressa in dB :",
-    "Induttanza del loop          microhenry:",
-    "Reattanza induttiva          ohm:",
-    "Fattore di merito            Q:",
-    "Larghezza di banda           kHz:",
-    "Voltaggio RF al condensatore  kV:",
-    "Capacità di sintonia(condens.convenz.) pF:",
-    "Capacità distribuita del loop          pF:",
-    "Capacità di sintonia corretta          pF:",
-]
+
+def read_result_labels():
+    """The results screen's figures in the order printed, each as its name
+    (the sweep's column) and its label as the screen shows it, from the data
+    file the program's own labels are generated from."""
+    path = pathlib.Path(__file__).resolve().parents[2] / "calculator" / "result_labels.txt"
+    labels = []
+    for line in path.read_text(encoding="ascii").splitlines():
+        if not line or line.startswith("#"):
+            continue
+        match = re.fullmatch(r'([a-z_]+) "((?:[ !#-:<-Z^-~]|\\x[0-9A-Fa-f]{2})*)"', line)
+        if not match:
+            raise ValueError(f"{path}: not a name and a quoted label: {line!r}")
+        text = re.sub(r"\\x([0-9A-Fa-f]{2})", lambda m: chr(int(m.group(1), 16)), match[2])
+        labels.append((match[1], text.encode("latin-1").decode("cp437")))
+    return labels
+
+
+RESULT_LABELS = read_result_labels()
+FIGURE_LABELS = [label for _, label in RESULT_LABELS]
+
 # The worked example's figures as printed, with the blank of the sign.
 FIRST_FIGURES = [" 8.05071", " 4.265234", " 65.36819", "-1.846335", " 2.299462", " 205.1613",
                  " 832.9094", " 17.04867", " 4.133773", " 54.63052", " 8.071259", " 46.55926"]

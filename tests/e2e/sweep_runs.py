@@ -22,24 +22,13 @@ import sys
 import tempfile
 import unittest
 
+from screens import RESULT_LABELS
+
 VORTANO = []
 RUN_SECONDS = 60
 
 # The results screen's labels, in the order of the sweep's columns.
-LABELS = [
-    ("radiation_resistance", "Resistenza di radiazione     milliohm:"),
-    ("loss_resistance", "Resistenza del conduttore    milliohm:"),
-    ("efficiency_percent", "Efficienza (in base a resistenza ohmica) :"),
-    ("efficiency_db", "Efficienza espressa in dB :"),
-    ("inductance_uh", "Induttanza del loop          microhenry:"),
-    ("reactance_ohm", "Reattanza induttiva          ohm:"),
-    ("quality_factor", "Fattore di merito            Q:"),
-    ("bandwidth_khz", "Larghezza di banda           kHz:"),
-    ("voltage_kv", "Voltaggio RF al condensatore  kV:"),
-    ("tuning_capacitance_pf", "Capacità di sintonia(condens.convenz.) pF:"),
-    ("distributed_capacitance_pf", "Capacità distribuita del loop          pF:"),
-    ("corrected_capacitance_pf", "Capacità di sintonia corretta          pF:"),
-]
+LABELS = RESULT_LABELS
 SHAPES = {"circle": "1", "octagon": "2", "square": "3"}
 
 # (sweep options, conductor mm, power W, shape): each loop at its frequencies.

@@ -340,11 +340,11 @@ TEST(ProgramEnd, AFailedWriteEndsTheRunThereAndLeavesTheConsole) {
       bool went_on = false;
       const int status = run([&] {
         run.print_lines({"Lunghezza"});
-        run.console.update_display();
+        run.console.show_output_now();
         run.os.fail_next_flush(c.failure);
         if (at_report) fail_at(0x10, 0, 11);
         run.print_lines({"Diametro"});
-        run.console.update_display();
+        run.console.show_output_now();
         went_on = true;
       });
       EXPECT_EQ(status, c.status);
