@@ -7,33 +7,25 @@
 #include <string_view>
 #include <vector>
 
+#include "calculator/result_labels.h"
 #include "platform/code_page_437.h"
 
 namespace vortano {
 
 namespace {
 
-// The row's fields, in the order of the CSV header and the JSON keys.
-constexpr std::array<std::string_view, 18> row_keys{
-    "frequency_mhz",
-    "radiation_resistance",
-    "loss_resistance",
-    "efficiency_percent",
-    "efficiency_db",
-    "inductance_uh",
-    "reactance_ohm",
-    "quality_factor",
-    "bandwidth_khz",
-    "voltage_kv",
-    "tuning_capacitance_pf",
-    "distributed_capacitance_pf",
-    "corrected_capacitance_pf",
-    "peak_voltage_kv",
-    "loop_current_a",
-    "length_wavelengths",
-    "over_third_wavelength",
-    "fault",
-};
+// The row's fields, in the order of the CSV header and the JSON keys: the
+// frequency, the results screen's twelve figures under their names, then the
+// sweep's own.
+constexpr std::array<std::string_view, 18> row_keys = [] {
+  std::array<std::string_view, 18> keys{"frequency_mhz"};
+  std::size_t next = 1;
+  for (const ResultLabel& label : result_labels) keys[next++] = label.name;
+  for (const std::string_view own : {"peak_voltage_kv", "loop_current_a", "length_wavelengths",
+                                     "over_third_wavelength", "fault"})
+    keys[next++] = own;
+  return keys;
+}();
 
 constexpr std::size_t figure_count = 15;
 
