@@ -35,10 +35,11 @@ all: program
 # tools/install-deps before anything is built, so that the goals can be made
 # side by side (make -j). Each build directory is configured and built by
 # one target; the targets that use it come after that one.
-needs_all = run
-needs_program = run
-needs_run = run
-needs_install = run
+# The program is built in $(BUILD), which is configured with its tests.
+needs_all = reference
+needs_program = reference
+needs_run = reference
+needs_install = reference
 needs_test = test fuzz
 needs_unit = test
 needs_tests-built = test
@@ -54,7 +55,7 @@ needs_test-reproducible = release
 needs_builds = test fuzz
 needs_web = web
 needs_serve-web = web
-needs_test-web = web run
+needs_test-web = web reference
 needs_bench-web = web
 needs_windows = windows
 needs_test-windows = windows
@@ -66,16 +67,23 @@ NEEDS = $(sort $(foreach goal,$(or $(MAKECMDGOALS),all),$(call needs_of,$(goal))
 deps:
 	@$(if $(strip $(NEEDS)),tools/install-deps $(NEEDS),:)
 
-# A build directory is configured once, for the program alone; one that
-# exists already (made by `make test`, say) is used as it is configured,
-# and nothing is installed for it. When the same command also builds the
-# tests in it, the program is built after them, in their configuration.
-$(BUILD)/CMakeCache.txt: $(if $(wildcard $(BUILD)/CMakeCache.txt),,deps)
-	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+# Each build directory is configured by one rule with one set of options, and
+# every target that builds or tests in it depends on that rule, so that one
+# make command configures it once, whichever target comes first. The rule's
+# target is what the configure step writes last: a directory configured so
+# before is used as it is, and nothing is installed for it; one whose
+# configure failed, or one configured without its tests, is configured anew.
+configured = $(1)/cmake_install.cmake
+configure_needs = $(if $(and $(wildcard $(call configured,$(1))),$(shell grep -sx \
+  'BUILD_TESTING:BOOL=ON' $(1)/CMakeCache.txt)),,deps)
 
-TESTS_IN_BUILD := $(filter test unit tests-built reference soft test-cross cross-%,$(MAKECMDGOALS))
-program: $(if $(TESTS_IN_BUILD),tests-built,$(BUILD)/CMakeCache.txt)
-	@cmake --build $(BUILD) -j $(JOBS) --target vortano
+# $(BUILD) holds the program and its tests; the program is built first and
+# the tests after it, so that no two builds share the directory at once.
+$(call configured,$(BUILD)): $(call configure_needs,$(BUILD))
+	@$(STEP) program -- $(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
+
+program: $(call configured,$(BUILD))
+	@$(STEP) program -- cmake --build $(BUILD) -j $(JOBS) --target vortano
 
 run: program
 	@$(BUILD)/vortano
@@ -97,16 +105,17 @@ SUITE_CTEST = tools/run-suites ctest
 TEST_LOG = $(BUILD)/test-log.txt
 TEST_CROSS_LOG = $(BUILD)/test-cross-log.txt
 TEST_WINDOWS_LOG = $(BUILD)/test-windows-log.txt
-# A failed build of the x87 reference, in the summaries of the goals that
-# only compare with it.
-REFERENCE_SUITE = '?unit=x87 reference build'
+# A failed build of the program in $(BUILD), in the summaries, and of the
+# x87 reference in those of the goals that only compare with it.
+PROGRAM_SUITE = '?program=program build'
+REFERENCE_SUITE = $(PROGRAM_SUITE) '?unit=x87 reference build'
 
 # The unit and end-to-end tests of the Release build, the software
 # arithmetic against the x87 unit (x86-64), the unit tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and short fuzz runs built
 # with clang.
 test: unit $(if $(HOST_HAS_X87),soft) sanitize fuzz
-	@tools/run-suites summary $(TEST_LOG) 'unit=unit$(if $(HOST_HAS_X87), x87)' \
+	@tools/run-suites summary $(TEST_LOG) $(PROGRAM_SUITE) 'unit=unit$(if $(HOST_HAS_X87), x87)' \
 	  $(if $(HOST_HAS_X87),soft 'sanitize=sanitize x87' 'sanitize-soft=sanitize soft',sanitize) \
 	  'fuzz=fuzz targets'
 
@@ -114,11 +123,10 @@ unit: tests-built
 	@$(SUITE_CTEST) unit -- --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The build the others' arithmetic and sessions are compared with: this
-# machine's own, with its tests' programs. It configures $(BUILD) with the
-# tests; tests-built builds the rest of them.
-reference: deps
-	@$(STEP) unit -- $(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
-	@$(STEP) unit -- cmake --build $(BUILD) -j $(JOBS) --target vortano float_probe
+# machine's own, the program and its tests' probe; tests-built builds the
+# rest of the tests.
+reference: program
+	@$(STEP) unit -- cmake --build $(BUILD) -j $(JOBS) --target float_probe
 
 tests-built: reference
 	@$(STEP) unit -- cmake --build $(BUILD) -j $(JOBS)
@@ -294,8 +302,10 @@ bench-web: web
 	@VORTANO_WEB_BUILD=$(BUILD_WEB) python3 -B -m bench.web_figures
 
 # The program for 64-bit Windows, $(BUILD_WINDOWS)/vortano.exe: cross-built
-# with mingw-w64, every library linked in, the x87 arithmetic. The build
-# directory is configured once, as the program's is.
+# with mingw-w64, every library linked in, the x87 arithmetic. Its build
+# directory holds its tests too, on GMP, MPFR and GoogleTest built for
+# Windows once ($(BUILD_WINDOWS)/deps), and is configured once, as the
+# program's is; what the tests build comes after the program.
 BUILD_WINDOWS ?= build-windows
 WINE_PREFIX = $(abspath $(BUILD_WINDOWS))/wine
 WINDOWS_CONFIGURE = $(CONFIGURE) --toolchain cmake/toolchains/x86_64-w64-mingw32.cmake \
@@ -307,36 +317,36 @@ WINE_ENV = WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all
 # A test that fails so is run again, and one that fails three times fails.
 WINE_RETRY = --repeat until-pass:3
 
-$(BUILD_WINDOWS)/CMakeCache.txt: $(if $(wildcard $(BUILD_WINDOWS)/CMakeCache.txt),,deps)
-	@$(WINDOWS_CONFIGURE) -B $(BUILD_WINDOWS) -DBUILD_TESTING=OFF >/dev/null
+WINDOWS_DEPS = $(abspath $(BUILD_WINDOWS))/deps
 
-windows: $(BUILD_WINDOWS)/CMakeCache.txt
-	@cmake --build $(BUILD_WINDOWS) -j $(JOBS) --target vortano
+$(call configured,$(BUILD_WINDOWS)): $(call configure_needs,$(BUILD_WINDOWS))
+	@$(STEP) windows -- tools/build-windows-deps $(WINDOWS_DEPS)
+	@$(STEP) windows -- $(WINDOWS_CONFIGURE) -B $(BUILD_WINDOWS) -DBUILD_TESTING=ON \
+	  -DVORTANO_WINDOWS_DEPS=$(WINDOWS_DEPS) -DVORTANO_REFERENCE_BUILD=$(abspath $(BUILD))
+
+windows: $(call configured,$(BUILD_WINDOWS))
+	@$(STEP) windows -- cmake --build $(BUILD_WINDOWS) -j $(JOBS) --target vortano
 
 # Under wine: the unit tests, the golden and redirected runs, the arithmetic
 # and the sessions against this machine's x87 build, and the program in the
 # console of a tmux pane; then the same tests of the software arithmetic
-# built for Windows ($(BUILD_WINDOWS)-soft). GMP, MPFR and GoogleTest are
-# built for Windows once ($(BUILD_WINDOWS)/deps). One wine server of the
+# built for Windows ($(BUILD_WINDOWS)-soft). One wine server of the
 # build's own prefix serves the whole run and is ended afterwards; wineboot
 # makes the prefix, or brings it up to date, and starts wine's own
 # processes. Both start with their output away from make's: a wine process
 # the tests start would otherwise start them, and they would hold its
 # captured output open until they end. Nothing else starts wine before
 # them, since the first starts on a prefix must not run side by side.
-test-windows: reference
-	@$(STEP) windows -- tools/build-windows-deps $(BUILD_WINDOWS)/deps
+test-windows: reference windows
 	@mkdir -p $(WINE_PREFIX)
 	@$(WINE_ENV) wineserver -k 2>/dev/null; $(WINE_ENV) wineserver -w
 	@$(WINE_ENV) wineserver -p600 </dev/null >/dev/null 2>&1
 	@$(WINE_ENV) wineboot </dev/null >/dev/null 2>&1
-	@$(STEP) windows -- $(WINDOWS_CONFIGURE) -B $(BUILD_WINDOWS) -DBUILD_TESTING=ON \
-	  -DVORTANO_WINDOWS_DEPS=$(abspath $(BUILD_WINDOWS))/deps -DVORTANO_REFERENCE_BUILD=$(abspath $(BUILD))
 	@$(WINE_ENV) $(STEP) windows -- cmake --build $(BUILD_WINDOWS) -j $(JOBS)
 	@$(WINE_ENV) $(SUITE_CTEST) windows -- --test-dir $(BUILD_WINDOWS) --output-on-failure -j $(JOBS) \
 	  $(WINE_RETRY)
 	@$(STEP) windows-soft -- $(WINDOWS_CONFIGURE) -B $(BUILD_WINDOWS)-soft -DBUILD_TESTING=ON \
-	  -DVORTANO_ARITHMETIC=soft -DVORTANO_WINDOWS_DEPS=$(abspath $(BUILD_WINDOWS))/deps \
+	  -DVORTANO_ARITHMETIC=soft -DVORTANO_WINDOWS_DEPS=$(WINDOWS_DEPS) \
 	  -DVORTANO_REFERENCE_BUILD=$(abspath $(BUILD))
 	@$(WINE_ENV) $(STEP) windows-soft -- cmake --build $(BUILD_WINDOWS)-soft -j $(JOBS)
 	@$(WINE_ENV) $(SUITE_CTEST) windows-soft -- --test-dir $(BUILD_WINDOWS)-soft --output-on-failure \
