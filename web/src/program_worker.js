@@ -1,9 +1,11 @@
-// The program's Worker: runs the module with reads that sleep until the page
-// has put a key in the shared ring, and sends its output to the page, held
+// The program's Worker: runs the module the way the page names (the
+// Worker's, way_worker.js), whose reads sleep until the page has put a key
+// in the shared ring, and sends its output to the page, held
 // back until it sleeps or a few milliseconds have gone by, so that a burst
 // of small writes reaches the widget as one.
 import { KeyReader } from './shared_keys.js';
-import { runBlocking } from './wasi_terminal.js';
+import { runToExit } from './wasi_terminal.js';
+import { wayNamed } from './ways.js';
 
 const HOLD_MS = 16;
 const HOLD_BYTES = 1 << 16;
@@ -32,12 +34,12 @@ function write(bytes) {
   if (heldBytes >= HOLD_BYTES || performance.now() - heldSince >= HOLD_MS) flush();
 }
 
-onmessage = async ({ data: { module, args, env, buffer } }) => {
+onmessage = async ({ data: { module, args, env, buffer, way } }) => {
   // The page hands the keys over once it knows the Worker runs.
   postMessage({ started: true });
   const keys = new KeyReader(buffer, () => postMessage({ room: true }));
   try {
-    const status = await runBlocking(module, { io: { keys, write, flush }, args, env });
+    const status = await runToExit(module, { io: { keys, write, flush }, args, env }, wayNamed(way));
     flush();
     postMessage({ status });
   } catch (error) {
