@@ -158,8 +158,8 @@ def pass_times(browser, way):
                    FREQUENCY=REPEAT_FREQUENCY_LABEL + "?")
 
 
-def paste(browser):
-    browser.command("open", query="?blocking=worker", mark=ENTRY_MARK)
+def paste(browser, way):
+    browser.command("open", query=f"?blocking={way}", mark=ENTRY_MARK)
     wait_entry_screen(browser)
     return in_page(browser, PASTE_SCRIPT, BYTES=PASTE_BYTES, AGAIN=ASKED_AGAIN)
 
@@ -189,8 +189,10 @@ def main():
         entry_screen_ms(browser)
         browser.wait_controlled()
         times = [entry_screen_ms(browser) for _ in range(LOADS)]
-        passes = {way: pass_times(browser, way) for way in ("worker", "suspend", "replay")}
-        pasted = paste(browser)
+        # The page's ways, best (the Worker's) first.
+        ways = browser.ways()
+        passes = {way: pass_times(browser, way) for way in ways}
+        pasted = paste(browser, ways[0])
         redraws = redraw_times(browser)
     finally:
         browser.close()
@@ -207,7 +209,7 @@ def main():
         first, later = statistics.mean(each[:10]), statistics.mean(each[50:60])
         growth = later / first
         name = f"repeat pass 51-60 against 1-10, {way} way"
-        if way == "worker":
+        if way == ways[0]:
             row(name, f"{growth:.2f} times", f"<= {PASS_GROWTH_GOAL}", growth <= PASS_GROWTH_GOAL)
         else:
             print("%-52s %12s" % (name, f"{growth:.2f} times"))

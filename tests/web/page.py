@@ -36,6 +36,7 @@ class Browser:
             ["node", os.path.join(HERE, "browser_bridge.mjs"), os.path.join(BUILD, "site"),
              os.path.join(BUILD, "npm")],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, env=environment)
+        self._ways = None
 
     def command(self, op, **arguments):
         self.process.stdin.write(json.dumps({"op": op, **arguments}) + "\n")
@@ -50,6 +51,14 @@ class Browser:
 
     def evaluate(self, expression):
         return self.command("evaluate", expression=expression).get("value")
+
+    def ways(self):
+        """The names of the page's ways of waiting for keys, best first, as
+        the site's own list has them (a page of the site is open)."""
+        if self._ways is None:
+            self._ways = self.evaluate("import(new URL('ways.js', location.href).href)"
+                                       ".then((list) => list.WAYS.map((way) => way.name))")
+        return self._ways
 
     def wait_controlled(self):
         """Waits until the site's service worker controls the page."""

@@ -37,7 +37,13 @@ def tearDownModule():
 
 
 class PageTestCase(ProgramTestCase):
-    query = ""
+    # The way asked for in the address, by its place in the page's list of
+    # ways; None for the page's own choice.
+    asked_way = None
+
+    @property
+    def query(self):
+        return "" if self.asked_way is None else f"?blocking={BROWSER.ways()[self.asked_way]}"
 
     def start(self):
         return Page(BROWSER, self.query)
@@ -131,7 +137,7 @@ class Paste(PageTestCase):
 
     def test_paste_beyond_the_ring(self):
         t = self.started()
-        self.assertEqual(BROWSER.command("geometry")["blocking"], "worker")
+        self.assertEqual(BROWSER.command("geometry")["blocking"], BROWSER.ways()[0], "not the Worker's way")
         t.click("#screen")
         BROWSER.command("evaluate", expression=PASTE.format(
             text=f"'3.' + '0'.repeat({BEYOND_THE_RING}) + '\\r22\\r'"))
@@ -205,6 +211,8 @@ class OtherWays:
 
     def test_worked_example(self):
         t = self.started()
+        self.assertEqual(BROWSER.command("geometry")["blocking"], BROWSER.ways()[self.asked_way],
+                         "not the way the address asks for")
         self.enter(t, *WORKED_ENTRIES)
         cells = t.wait_row(24, QUESTION + "?")
         self.assert_screen(cells, results_screen("14.2", FIRST_FIGURES), "first results screen")
@@ -220,7 +228,7 @@ class Suspending(OtherWays, PageTestCase):
     with JavaScript Promise Integration: the module's stack is suspended
     while the page waits."""
 
-    query = "?blocking=suspend"
+    asked_way = 1
 
 
 class Replaying(OtherWays, PageTestCase):
@@ -228,7 +236,7 @@ class Replaying(OtherWays, PageTestCase):
     wait abandons the run, and the next one replays what came before; and
     a lone Esc, whose wait for what follows is a wait of its own."""
 
-    query = "?blocking=replay"
+    asked_way = -1
 
     def test_lone_escape_and_pause(self):
         t = self.started()

@@ -304,7 +304,7 @@ class OfflineAndInstalled(DeviceTestCase):
             self.enter(t, "3", "22", "14.2", "100", "1")
             cells = t.wait_row(24, QUESTION + "?")
             self.assert_screen(cells, results_screen("14.2", FIRST_FIGURES), "results offline")
-            self.assertEqual(self.b.command("geometry")["blocking"], "worker")
+            self.assertEqual(self.b.command("geometry")["blocking"], self.b.ways()[0])
         finally:
             self.b.command("server", running=True)
 
@@ -392,6 +392,9 @@ class Loads(DeviceTestCase):
         geometry = self.b.command("geometry")
         return geometry["blocking"], geometry["isolated"]
 
+    def isolated_in_the_worker(self):
+        return self.b.ways()[0], True
+
     @contextlib.contextmanager
     def server(self, online):
         if not online:
@@ -437,7 +440,7 @@ class Loads(DeviceTestCase):
                         for _ in range(times):
                             self.b.command("reload", how=how)
                             t = self.entry_screen()
-                        self.assertEqual(self.way(), ("worker", True))
+                        self.assertEqual(self.way(), self.isolated_in_the_worker())
                         self.assert_takes_keys(t)
 
     def test_first_visit_and_reloads(self):
@@ -451,7 +454,7 @@ class Loads(DeviceTestCase):
         self.b.wait_controlled()
         self.b.command("reload", how="browser")
         self.entry_screen()
-        self.assertEqual(self.way(), ("worker", True))
+        self.assertEqual(self.way(), self.isolated_in_the_worker())
 
     def test_new_tab_and_back(self):
         self.open(DESKTOP)
@@ -459,7 +462,7 @@ class Loads(DeviceTestCase):
         for online in (True, False):
             with self.subTest(online=online), self.server(online):
                 self.open(DESKTOP)
-                self.assertEqual(self.way(), ("worker", True))
+                self.assertEqual(self.way(), self.isolated_in_the_worker())
                 self.b.command("go", path="icon-192.png")
                 self.b.command("back")
                 self.assert_takes_keys(self.entry_screen())
@@ -472,7 +475,7 @@ class Loads(DeviceTestCase):
             self.open(DESKTOP)
             self.assertTrue(self.b.evaluate(INSTALLING), "the service worker is not installing")
             self.assertFalse(self.way()[1], "isolated while not served by the service worker")
-            self.assertIn(self.way()[0], ("suspend", "replay"))
+            self.assertIn(self.way()[0], self.b.ways()[1:])
             for _ in range(10):
                 self.b.command("reload", how="browser")
                 self.entry_screen()
@@ -484,7 +487,7 @@ class Loads(DeviceTestCase):
         # Once it serves the site, a reload is isolated.
         self.b.command("reload", how="browser")
         self.entry_screen()
-        self.assertEqual(self.way(), ("worker", True))
+        self.assertEqual(self.way(), self.isolated_in_the_worker())
 
     def test_visit_while_a_new_build_installs(self):
         self.open(DESKTOP)
@@ -496,7 +499,7 @@ class Loads(DeviceTestCase):
             self.b.command("reload", how="browser")
             self.assert_takes_keys(self.entry_screen())
             self.assertTrue(self.b.evaluate(INSTALLING), "the new build is not installing")
-            self.assertEqual(self.way(), ("worker", True))
+            self.assertEqual(self.way(), self.isolated_in_the_worker())
         finally:
             self.restore_service_worker()
 
@@ -544,7 +547,7 @@ class Worker(DeviceTestCase):
 
     def test_worker_by_default(self):
         _, geometry = self.open(DESKTOP)
-        self.assertEqual((geometry["blocking"], geometry["isolated"]), ("worker", True))
+        self.assertEqual((geometry["blocking"], geometry["isolated"]), (self.b.ways()[0], True))
 
     def test_a_worker_that_cannot_start(self):
         """A Worker whose script fails to load (here it throws as it is
@@ -557,7 +560,7 @@ class Worker(DeviceTestCase):
             self.b.command("evaluate", expression=uncache)
             page, geometry = self.open(DESKTOP)
             self.assertTrue(geometry["isolated"])
-            self.assertIn(geometry["blocking"], ("suspend", "replay"))
+            self.assertIn(geometry["blocking"], self.b.ways()[1:])
             self.enter(page, *WORKED_ENTRIES)
             cells = page.wait_row(24, QUESTION + "?")
             self.assert_screen(cells, results_screen("14.2", FIRST_FIGURES), "results the next way")

@@ -2,7 +2,8 @@
 // window, the keys a phone's keyboard lacks, the program run in it, and a new
 // run once it has ended.
 import { Terminal } from './xterm.js';
-import { KeyQueue, WorkerNotStarted, runProgram, suspendingAvailable, workerAvailable } from './wasi_terminal.js';
+import { KeyQueue, WayNotStarted } from './wasi_terminal.js';
+import { bestWay, wayNamed } from './ways.js';
 import { fitScreen } from './screen_fit.js';
 import { keepChoice, setLanguage, storedChoice, storedLanguage, texts } from './page_texts.js';
 
@@ -142,35 +143,26 @@ function beep() {
   }
 }
 
-// The way reads wait for keys: in a Worker where the page is cross-origin
-// isolated, else suspended where the browser can, else by replaying.
-// ?blocking=worker, suspend or replay asks for one.
-function askedMode() {
-  const asked = new URLSearchParams(location.search).get('blocking');
-  return ['worker', 'suspend', 'replay'].includes(asked) ? asked : null;
-}
+// The way reads wait for keys (ways.js): the best this load allows, or the
+// one the address asks for.
+const askedWay = () => wayNamed(new URLSearchParams(location.search).get('blocking'));
 
-const modeWithoutWorker = () => (suspendingAvailable() ? 'suspend' : 'replay');
-
-function blockingMode() {
-  return askedMode() ?? (workerAvailable() ? 'worker' : modeWithoutWorker());
-}
-
-// The program run the way chosen; a Worker the page chose that could not
-// start (its script not loaded) gives way to the next way rather than
+// The program run that way; a way the page chose that could not start (a
+// Worker whose script did not load) gives way to the next one rather than
 // leaving the screen blank.
 async function runInSomeWay(options) {
-  const mode = blockingMode();
-  document.documentElement.dataset.blocking = mode;
-  try {
-    return await runProgram(module, { ...options, mode });
-  } catch (error) {
-    if (!(error instanceof WorkerNotStarted) || askedMode() !== null) throw error;
-    console.warn('vortano: the Worker did not start:', error.message);
+  const asked = askedWay();
+  let way = asked ?? bestWay();
+  for (;;) {
+    document.documentElement.dataset.blocking = way.name;
+    try {
+      return await way.run(module, options);
+    } catch (error) {
+      if (!(error instanceof WayNotStarted) || asked !== null) throw error;
+      console.warn(`vortano: the ${way.name} way did not start:`, error.message);
+    }
+    way = bestWay(way);
   }
-  const fallback = modeWithoutWorker();
-  document.documentElement.dataset.blocking = fallback;
-  return runProgram(module, { ...options, mode: fallback });
 }
 
 function showStatus(message = ending) {

@@ -1,9 +1,11 @@
-// The program's Worker: runs the module with reads that sleep until the page
-// has put a key in the shared ring, and sends its output to the page, held
-// back until it sleeps or a few milliseconds have gone by, so that a burst
-// of small writes reaches the widget as one.
-import { KeyReader } from './shared_keys.js';
-import { runBlocking } from './wasi_terminal.js';
+// The program's Worker: runs the module the Worker's way (way_worker.js),
+// whose reads sleep until the page has put a key in the shared ring, and
+// sends its output to the page, held back until it sleeps or a few
+// milliseconds have gone by, so that a burst of small writes reaches the
+// widget as one. It imports that way alone, not the list of ways: three
+// more modules to load would delay every start.
+import { runToExit } from './wasi_terminal.js';
+import * as worker from './way_worker.js';
 
 const HOLD_MS = 16;
 const HOLD_BYTES = 1 << 16;
@@ -35,9 +37,9 @@ function write(bytes) {
 onmessage = async ({ data: { module, args, env, buffer } }) => {
   // The page hands the keys over once it knows the Worker runs.
   postMessage({ started: true });
-  const keys = new KeyReader(buffer, () => postMessage({ room: true }));
+  const keys = new worker.KeyReader(buffer, () => postMessage({ room: true }));
   try {
-    const status = await runBlocking(module, { io: { keys, write, flush }, args, env });
+    const status = await runToExit(module, { io: { keys, write, flush }, args, env }, worker);
     flush();
     postMessage({ status });
   } catch (error) {

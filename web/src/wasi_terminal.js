@@ -5,25 +5,9 @@
 // import the module names answers ENOSYS.
 //
 // A read finds the next key typed, and waits for it when there is none yet,
-// without freezing the page. Three ways:
-// - "worker": the module runs in a Web Worker (program_worker.js), whose
-//   reads block on Atomics.wait over a SharedArrayBuffer that the page fills
-//   with keys (shared_keys.js). It needs a cross-origin isolated page. Every
-//   key costs the same however long the session, and the page's own thread
-//   only writes to the widget.
-// - "suspend": JavaScript Promise Integration (WebAssembly.Suspending and
-//   WebAssembly.promising). The module's stack is suspended while the page
-//   waits, and resumed with the key.
-// - "replay", for browsers without it. The program is deterministic: all
-//   that can differ between two runs comes in through the reads, the polls,
-//   the clocks and the random bytes. Each outcome is recorded. When the
-//   program has to wait, the run is abandoned; once the key has come (or the
-//   wait's time is up), a new instance runs from the start with the recorded
-//   outcomes, its output written only past what the terminal already shows,
-//   and goes on live from there. Binaryen's Asyncify, the usual way, cannot
-//   unwind through the program's WebAssembly exception handlers.
-
-import { KeyWriter, sharedKeyBuffer } from './shared_keys.js';
+// without freezing the page. How it waits is a way's (ways.js lists them):
+// the way gives what fd_read and poll_oneoff do, how those two are handed
+// to the module and how the module is started.
 
 const ERRNO_SUCCESS = 0;
 const ERRNO_BADF = 8;
@@ -59,9 +43,10 @@ export class ProgramExit extends Error {
 // A replayed run had to wait: it is abandoned.
 class Abandoned extends Error {}
 
-export function suspendingAvailable() {
-  return typeof WebAssembly.Suspending === 'function' && typeof WebAssembly.promising === 'function';
-}
+// A way that could not start (a Worker whose script, or one it imports, did
+// not load). The program has not run; the keys are still in io.keys, so the
+// next way can run it.
+export class WayNotStarted extends Error {}
 
 // The bytes the terminal sends, in the order they came.
 export class KeyQueue {
@@ -111,7 +96,7 @@ export class KeyQueue {
 }
 
 // The recorded outcomes of a replayed program, in call order.
-class OutcomeLog {
+export class OutcomeLog {
   constructor() {
     this.outcomes = [];
   }
@@ -119,8 +104,8 @@ class OutcomeLog {
 
 // One run of the module: its imports, over the terminal `io` ({write(bytes),
 // keys: KeyQueue}).
-class SystemInterface {
-  constructor({ io, args, env, log = null, shown = 0 }) {
+export class SystemInterface {
+  constructor({ io, args = ['vortano'], env = {}, log = null, shown = 0 }) {
     this.io = io;
     this.args = args;
     this.env = Object.entries(env).map(([name, value]) => `${name}=${value}`);
@@ -192,6 +177,23 @@ class SystemInterface {
     outcomes[this.position] = { kind, value };
     this.position += 1;
     return value;
+  }
+
+  // The keys typed, at most `most` bytes: undefined when there are none
+  // (and the run is abandoned where it is replayed).
+  takeKeys(most) {
+    return this.outcome('read', most, (asked) => (this.io.keys.length > 0 ? this.io.keys.take(asked) : undefined));
+  }
+
+  // The events of a poll ready now: undefined when there are none (and the
+  // run is abandoned where it is replayed).
+  readyNow(subscriptions) {
+    return this.outcome(
+      'poll',
+      subscriptions,
+      (asked) => this.readyEvents(asked),
+      (asked) => SystemInterface.msToDeadline(asked),
+    );
   }
 
   clockNow(id) {
@@ -298,22 +300,14 @@ class SystemInterface {
     this.shown = this.written;
   }
 
-  // Output is handed on before the program sleeps.
-  sleep(ms, forInput) {
-    this.io.flush?.();
-    this.io.keys.block(ms, forInput);
-  }
-
   static readsInput(subscriptions) {
     return Array.isArray(subscriptions) && subscriptions.some((s) => s.type === EVENTTYPE_FD_READ && s.fd === STDIN);
   }
 
-  // way: "suspend", "block" (a Worker's reads that sleep), "replay" or
-  // "once" (a run with no input: every read finds its end).
+  // way: {read(system, capacity), poll(system, subscriptions)}, each
+  // giving its result or a promise of it, and waits(call), the import of a
+  // call that may wait as the module is given it.
   imports(module, way) {
-    const suspending = way === 'suspend';
-    const blocking = way === 'block';
-    const once = way === 'once';
     const calls = {
       args_sizes_get: (count, size) => this.stringsSizes(this.args, count, size),
       args_get: (table, buffer) => this.strings(this.args, table, buffer),
@@ -362,52 +356,17 @@ class SystemInterface {
         return ERRNO_SUCCESS;
       },
 
-      fd_read: (fd, iovecsPointer, count, readPointer) => {
+      fd_read: way.waits((fd, iovecsPointer, count, readPointer) => {
         if (fd !== STDIN) return ERRNO_BADF;
-        if (once) return this.scatter(new Uint8Array(0), iovecsPointer, count, readPointer);
         const capacity = this.iovecs(iovecsPointer, count).reduce((sum, [, length]) => sum + length, 0);
-        const read = () =>
-          this.outcome('read', capacity, (most) => (this.io.keys.length > 0 ? this.io.keys.take(most) : undefined));
-        if (blocking) while (this.io.keys.length === 0) this.sleep(Infinity, true);
-        if (!suspending) return this.scatter(read(), iovecsPointer, count, readPointer);
-        const waitAndRead = async () => {
-          while (this.io.keys.length === 0) await this.io.keys.arrival();
-          return this.scatter(read(), iovecsPointer, count, readPointer);
-        };
-        return this.io.keys.length > 0 ? this.scatter(read(), iovecsPointer, count, readPointer) : waitAndRead();
-      },
+        return then(way.read(this, capacity), (bytes) => this.scatter(bytes, iovecsPointer, count, readPointer));
+      }),
 
-      poll_oneoff: (subscriptionsPointer, eventsPointer, count, countPointer) => {
+      poll_oneoff: way.waits((subscriptionsPointer, eventsPointer, count, countPointer) => {
         if (count === 0) return ERRNO_INVAL;
-        const subscriptions = this.readSubscriptions(subscriptionsPointer, count);
-        if (blocking) {
-          let events;
-          const forInput = SystemInterface.readsInput(subscriptions);
-          while (!(events = this.readyEvents(subscriptions))) {
-            this.sleep(SystemInterface.msToDeadline(subscriptions), forInput);
-          }
-          return this.writeEvents(events, eventsPointer, countPointer);
-        }
-        if (!suspending) {
-          const events = this.outcome(
-            'poll',
-            subscriptions,
-            (asked) => this.readyEvents(asked),
-            (asked) => SystemInterface.msToDeadline(asked),
-          );
-          return this.writeEvents(events, eventsPointer, countPointer);
-        }
-        const ready = this.readyEvents(subscriptions);
-        if (ready) return this.writeEvents(ready, eventsPointer, countPointer);
-        const waitForEvents = async () => {
-          let events;
-          while (!(events = this.readyEvents(subscriptions))) {
-            await this.io.keys.arrival(SystemInterface.msToDeadline(subscriptions), SystemInterface.readsInput(subscriptions));
-          }
-          return this.writeEvents(events, eventsPointer, countPointer);
-        };
-        return waitForEvents();
-      },
+        const events = way.poll(this, this.readSubscriptions(subscriptionsPointer, count));
+        return then(events, (ready) => this.writeEvents(ready, eventsPointer, countPointer));
+      }),
 
       sched_yield: () => ERRNO_SUCCESS,
       proc_exit: (status) => {
@@ -415,10 +374,6 @@ class SystemInterface {
         throw new ProgramExit(status);
       },
     };
-    if (suspending) {
-      calls.fd_read = new WebAssembly.Suspending(calls.fd_read);
-      calls.poll_oneoff = new WebAssembly.Suspending(calls.poll_oneoff);
-    }
     const wasi = {};
     for (const { module: from, name, kind } of WebAssembly.Module.imports(module)) {
       if (from !== 'wasi_snapshot_preview1' || kind !== 'function') continue;
@@ -432,42 +387,48 @@ function utf8(text) {
   return new TextEncoder().encode(text);
 }
 
+// f of a value, or of a promise's once it is there.
+function then(value, f) {
+  return value instanceof Promise ? value.then(f) : f(value);
+}
+
 // The exit status of a run that has ended: by proc_exit, or by _start
 // returning. Whatever else was thrown after proc_exit (a cleanup that
 // trapped on the way out) does not change the status.
-function endOf(system, error) {
+export function endOf(system, error) {
   if (system.exitStatus !== null) return system.exitStatus;
   if (error === undefined) return 0;
   throw error;
 }
 
-async function runSuspending(module, options) {
-  const system = new SystemInterface(options);
-  const instance = await WebAssembly.instantiate(module, system.imports(module, 'suspend'));
-  system.memory = instance.exports.memory;
-  try {
-    await WebAssembly.promising(instance.exports._start)();
-  } catch (error) {
-    return endOf(system, error);
-  }
-  return endOf(system);
-}
-
-async function runToExit(module, system, way) {
+// One instance of the module run until _start ends, its reads and polls
+// waiting the way's ({read, poll, waits, start(instance)}): resolves with
+// what _start threw, undefined where it returned.
+export async function runInstance(module, system, way) {
   const instance = await WebAssembly.instantiate(module, system.imports(module, way));
   system.memory = instance.exports.memory;
   try {
-    instance.exports._start();
+    await way.start(instance);
   } catch (error) {
-    return endOf(system, error);
+    return error;
   }
-  return endOf(system);
+  return undefined;
 }
 
-// In a Worker: io.keys is a KeyReader, whose reads sleep until a key comes.
-export function runBlocking(module, options) {
-  return runToExit(module, new SystemInterface(options), 'block');
+// The program run once to its end: resolves with its exit status.
+export async function runToExit(module, options, way) {
+  const system = new SystemInterface(options);
+  return endOf(system, await runInstance(module, system, way));
 }
+
+// A run with no input, as from a shell with standard input at its end:
+// every read finds its end, a poll has what is ready at once.
+const NO_INPUT = {
+  read: () => new Uint8Array(0),
+  poll: (system, subscriptions) => system.readyEvents(subscriptions),
+  waits: (call) => call,
+  start: (instance) => instance.exports._start(),
+};
 
 function joined(pieces) {
   const bytes = new Uint8Array(pieces.reduce((size, piece) => size + piece.length, 0));
@@ -479,83 +440,11 @@ function joined(pieces) {
   return bytes;
 }
 
-// One run from start to end with no input, as from a shell with standard
-// input at its end: resolves with {status, stdout, stderr}, the two streams
-// as bytes.
+// One run from start to end with no input: resolves with {status, stdout,
+// stderr}, the two streams as bytes.
 export async function runToEnd(module, { args, env = {} }) {
   const streams = { [STDOUT]: [], [STDERR]: [] };
   const io = { keys: new KeyQueue(), write: (bytes, fd) => streams[fd].push(bytes) };
-  const status = await runToExit(module, new SystemInterface({ io, args, env }), 'once');
+  const status = await runToExit(module, { io, args, env }, NO_INPUT);
   return { status, stdout: joined(streams[STDOUT]), stderr: joined(streams[STDERR]) };
-}
-
-async function runReplaying(module, options) {
-  const log = new OutcomeLog();
-  let shown = 0;
-  for (;;) {
-    const system = new SystemInterface({ ...options, log, shown });
-    const instance = await WebAssembly.instantiate(module, system.imports(module, 'replay'));
-    system.memory = instance.exports.memory;
-    let failure;
-    try {
-      instance.exports._start();
-    } catch (error) {
-      failure = error;
-    }
-    if (!system.abandoned) return failure === undefined ? endOf(system) : endOf(system, failure);
-    shown = system.shown;
-    await options.io.keys.arrival(system.abandoned.ms, system.abandoned.forInput);
-  }
-}
-
-// A Worker that could not start: its script, or one it imports, did not
-// load. The program has not run; the keys are still in io.keys, so another
-// way can run it.
-export class WorkerNotStarted extends Error {}
-
-// The program in a Worker of its own, which ends with it. Once the Worker
-// has started, the keys that io.keys holds are handed over, then every key
-// pushed to it.
-function runInWorker(module, { io, args, env }) {
-  return new Promise((resolve, reject) => {
-    const worker = new Worker(new URL('program_worker.js', import.meta.url), { type: 'module' });
-    const buffer = sharedKeyBuffer();
-    const writer = new KeyWriter(buffer);
-    let started = false;
-    const forward = () => writer.push(io.keys.take(io.keys.length));
-    const finish = (settle) => {
-      io.keys.onPush = null;
-      worker.terminate();
-      settle();
-    };
-    worker.onmessage = ({ data }) => {
-      if (data.started) {
-        started = true;
-        forward();
-        io.keys.onPush = forward;
-      } else if (data.output) io.write(data.output);
-      else if (data.room) writer.flush();
-      else if ('status' in data) finish(() => resolve(data.status));
-      else if (data.error) finish(() => reject(new Error(data.error)));
-    };
-    worker.onerror = (event) => {
-      event.preventDefault(); // handled here, not an uncaught error of the page
-      const message = event.message || 'the Worker failed';
-      finish(() => reject(started ? new Error(message) : new WorkerNotStarted(message)));
-    };
-    worker.postMessage({ module, args, env, buffer });
-  });
-}
-
-export function workerAvailable() {
-  return typeof SharedArrayBuffer === 'function' && globalThis.crossOriginIsolated === true &&
-    typeof Worker === 'function';
-}
-
-// Runs the program until it ends; resolves with its exit status. io is
-// {write(bytes), keys: KeyQueue}; mode is "worker", "suspend" or "replay".
-export function runProgram(module, { io, args = ['vortano'], env = {}, mode }) {
-  const options = { io, args, env };
-  if (mode === 'worker') return runInWorker(module, options);
-  return mode === 'suspend' ? runSuspending(module, options) : runReplaying(module, options);
 }
