@@ -1,5 +1,7 @@
 #include "platform/terminal_traits.h"
 
+#include "platform/posix/terminfo_entry.h"
+
 #include <gtest/gtest.h>
 
 namespace vortano::platform {

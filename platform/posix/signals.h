@@ -2,6 +2,8 @@
 // raw, the cursor hidden or shaped, or the colours changed.
 #pragma once
 
+#include "platform/broken_pipe_end.h"
+
 namespace vortano::platform {
 
 // Installed once, before raw mode is entered:
@@ -26,5 +28,12 @@ void install_signal_handlers();
 // like any other. Windows and WASI have no such signal: there it puts the
 // console back and returns true, for the caller to end quietly.
 bool end_by_broken_pipe();
+
+// The host's signals: installs the handlers, once, as it is made.
+class PosixSignals final : public BrokenPipeEnd {
+ public:
+  PosixSignals() { install_signal_handlers(); }
+  bool end_by_broken_pipe() override { return platform::end_by_broken_pipe(); }
+};
 
 }  // namespace vortano::platform

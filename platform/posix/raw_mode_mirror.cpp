@@ -1,4 +1,4 @@
-#include "platform/raw_mode_mirror.h"
+#include "platform/posix/raw_mode_mirror.h"
 
 #include <signal.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/posix_os.h"
+#include "platform/stream_os.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/signals.h"
 #include "platform/write_all.h"
 
 namespace vortano::platform {
@@ -21,27 +20,29 @@ constexpr std::size_t buffer_size = 64 * 1024;
 
 }  // namespace
 
-PosixOs::PosixOs(int input_fd, int output_fd, TerminalSession* keyboard_terminal)
+StreamOs::StreamOs(int input_fd, int output_fd, TerminalSession* terminal,
+                   BrokenPipeEnd* broken_pipe)
     : input_fd_(input_fd),
       output_fd_(output_fd),
-      keyboard_terminal_(keyboard_terminal),
+      terminal_(terminal),
+      broken_pipe_(broken_pipe),
       buffer_(buffer_size) {}
 
 // Every end has flushed already; what is left goes out, and a failure has
 // nobody left to tell.
-PosixOs::~PosixOs() {
+StreamOs::~StreamOs() {
   if (!failed_) write_all(output_fd_, std::string_view(buffer_.data(), held_));
 }
 
-bool PosixOs::stdin_is_console() {
-  return is_terminal(input_fd_);
+bool StreamOs::stdin_is_console() {
+  return terminal_ != nullptr && terminal_->is_terminal(input_fd_);
 }
 
-bool PosixOs::stdout_is_console() {
-  return is_terminal(output_fd_);
+bool StreamOs::stdout_is_console() {
+  return terminal_ != nullptr && terminal_->is_terminal(output_fd_);
 }
 
-void PosixOs::write_stdout(std::string_view bytes) {
+void StreamOs::write_stdout(std::string_view bytes) {
   if (held_ + bytes.size() > buffer_.size()) [[unlikely]] {
     make_room(bytes.size());
   }
@@ -51,12 +52,12 @@ void PosixOs::write_stdout(std::string_view bytes) {
 
 // The buffer is full: what it holds goes out, and a piece larger than the
 // whole buffer is still held whole.
-void PosixOs::make_room(std::size_t size) {
+void StreamOs::make_room(std::size_t size) {
   flush_stdout();
   if (size > buffer_.size()) buffer_.resize(size);
 }
 
-void PosixOs::flush_stdout() {
+void StreamOs::flush_stdout() {
   const std::string_view held(buffer_.data(), held_);
   held_ = 0;
   if (failed_ || write_all(output_fd_, held)) return;
@@ -64,24 +65,24 @@ void PosixOs::flush_stdout() {
   throw last_write_failure();
 }
 
-void PosixOs::write_stderr(std::string_view bytes) {
+void StreamOs::write_stderr(std::string_view bytes) {
   write_all(STDERR_FILENO, bytes);
 }
 
-bool PosixOs::end_by_broken_pipe() {
-  return platform::end_by_broken_pipe();
+bool StreamOs::end_by_broken_pipe() {
+  return broken_pipe_ == nullptr || broken_pipe_->end_by_broken_pipe();
 }
 
-void PosixOs::save_and_disable_break_checking() {
-  if (keyboard_terminal_ != nullptr && stdin_is_console()) keyboard_terminal_->enter_raw_mode();
+void StreamOs::save_and_disable_break_checking() {
+  if (terminal_ != nullptr && stdin_is_console()) terminal_->enter_raw_mode();
 }
 
-void PosixOs::restore_break_checking() {
+void StreamOs::restore_break_checking() {
   flush_stdout();
-  if (keyboard_terminal_ != nullptr) keyboard_terminal_->leave_raw_mode();
+  if (terminal_ != nullptr) terminal_->leave_raw_mode();
 }
 
-void PosixOs::pause() {
+void StreamOs::pause() {
   timespec remaining{0, pause_nanoseconds};
   while (::nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
   }

@@ -1,4 +1,4 @@
-#include "platform/terminal_session.h"
+#include "platform/posix/terminal_session.h"
 
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -7,8 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/raw_mode_mirror.h"
-#include "platform/terminal_events.h"
+#include "platform/posix/raw_mode_mirror.h"
 
 namespace vortano::platform {
 
@@ -46,92 +45,77 @@ termios raw_from(const termios& original) {
 
 }  // namespace
 
-struct TerminalSession::Settings {
-  termios saved{};
-  termios raw{};
-  bool entered = false;
-  // The continues counted when raw mode was last set.
-  unsigned set_at_continue = 0;
-  // Input queued in the normal mode when raw mode began.
-  std::size_t cooked_bytes_left = 0;
-  // Found in the foreground, and the continues counted then: only a stop and
-  // a continue put a running program in the background.
-  bool foreground_seen = false;
-  unsigned foreground_at_continue = 0;
+void PosixTerminalSession::set_raw() {
+  set_at_continue_ = events_.counts().continues;
+  if (set_settings(fd_, TCSADRAIN, raw_)) mirror_raw_in_force(true);
+}
 
-  void set_raw(int fd) {
-    set_at_continue = terminal_event_counts().continues;
-    if (set_settings(fd, TCSADRAIN, raw)) mirror_raw_in_force(true);
-  }
-};
-
-bool is_terminal(int fd) {
+bool PosixTerminalSession::is_terminal(int fd) const {
   return ::isatty(fd) == 1;
 }
 
-TerminalSession::TerminalSession(int fd) : fd_(fd), settings_(std::make_unique<Settings>()) {}
-
-TerminalSession::~TerminalSession() {
+// An end that skipped leave_raw_mode() still leaves the settings as found.
+PosixTerminalSession::~PosixTerminalSession() {
   leave_raw_mode();
 }
 
 // Asked before every frame: asking the terminal each time was two of the six
 // system calls of an echoed key.
-bool TerminalSession::in_foreground() const {
-  const unsigned continues = terminal_event_counts().continues;
-  if (settings_->foreground_seen && settings_->foreground_at_continue == continues) return true;
+bool PosixTerminalSession::in_foreground() const {
+  const unsigned continues = events_.counts().continues;
+  if (foreground_seen_ && foreground_at_continue_ == continues) return true;
   const pid_t group = tcgetpgrp(fd_);
   const bool foreground = group < 0 || group == getpgrp();
-  settings_->foreground_seen = foreground;
-  settings_->foreground_at_continue = continues;
+  foreground_seen_ = foreground;
+  foreground_at_continue_ = continues;
   return foreground;
 }
 
-bool TerminalSession::enter_raw_mode() {
+bool PosixTerminalSession::enter_raw_mode() {
   termios original{};
   if (tcgetattr(fd_, &original) != 0) return false;
-  settings_->saved = original;
-  settings_->raw = raw_from(original);
-  mirror_raw_mode(fd_, settings_->saved, settings_->raw);
-  settings_->entered = true;
+  saved_ = original;
+  raw_ = raw_from(original);
+  mirror_raw_mode(fd_, saved_, raw_);
+  entered_ = true;
   // In the background, the terminal driver stops the program here (SIGTTOU)
   // until it is brought to the foreground; the setting is made then.
-  settings_->set_raw(fd_);
+  set_raw();
   // Counted once raw: counted before, keys still on their way from the
   // terminal could reach the normal mode after the count, their Enter made a
   // line feed. A key that comes just after the switch is counted too, which
   // matters only for a Ctrl+J typed in that instant.
   int queued = 0;
   if (ioctl(fd_, FIONREAD, &queued) == 0 && queued > 0) {
-    settings_->cooked_bytes_left = static_cast<std::size_t>(queued);
+    cooked_bytes_left_ = static_cast<std::size_t>(queued);
   }
   return true;
 }
 
-void TerminalSession::leave_raw_mode() {
-  if (!settings_->entered) return;
-  if (raw_mode_mirrored_in_force()) set_settings(fd_, TCSADRAIN, settings_->saved);
+void PosixTerminalSession::leave_raw_mode() {
+  if (!entered_) return;
+  if (raw_mode_mirrored_in_force()) set_settings(fd_, TCSADRAIN, saved_);
   // Only now: an ending signal in between must still find the settings.
   withdraw_raw_mode_mirror();
-  settings_->entered = false;
+  entered_ = false;
 }
 
-bool TerminalSession::reclaim_raw_mode() {
-  if (!settings_->entered) return true;
-  const bool continued = terminal_event_counts().continues != settings_->set_at_continue;
+bool PosixTerminalSession::reclaim_raw_mode() {
+  if (!entered_) return true;
+  const bool continued = events_.counts().continues != set_at_continue_;
   if (raw_mode_mirrored_in_force() && !continued) return true;
   if (!in_foreground()) return false;
-  settings_->set_raw(fd_);
+  set_raw();
   return true;
 }
 
-std::size_t TerminalSession::take_cooked_bytes(std::size_t read) {
-  const std::size_t cooked = std::min(read, settings_->cooked_bytes_left);
-  settings_->cooked_bytes_left -= cooked;
+std::size_t PosixTerminalSession::take_cooked_bytes(std::size_t read) {
+  const std::size_t cooked = std::min(read, cooked_bytes_left_);
+  cooked_bytes_left_ -= cooked;
   return cooked;
 }
 
-void TerminalSession::discard_input() {
+void PosixTerminalSession::discard_input() {
   tcflush(fd_, TCIFLUSH);
 }
 

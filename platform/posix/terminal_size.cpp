@@ -1,10 +1,10 @@
-#include "platform/terminal_size.h"
+#include "platform/posix/terminal_size.h"
 
 #include <sys/ioctl.h>
 
 namespace vortano::platform {
 
-std::optional<TerminalSize> read_terminal_size(int fd) {
+std::optional<TerminalSize> PosixTerminalSize::size_of(int fd) const {
   winsize size{};
   if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
     return std::nullopt;

@@ -1,4 +1,4 @@
-#include "platform/cursor_position_query.h"
+#include "platform/posix/cursor_position_query.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -79,7 +79,7 @@ std::optional<CursorReport> find_cursor_position_report(std::string_view receive
 
 }  // namespace
 
-CursorQuery query_cursor_position(int fd, std::chrono::milliseconds timeout) {
+CursorQuery PosixCursorLocator::locate(int fd, std::chrono::milliseconds timeout) {
   CursorQuery query;
   // Asked on a descriptor that cannot read, the answer would reach the
   // keyboard as typed keys.

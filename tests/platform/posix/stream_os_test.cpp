@@ -1,4 +1,4 @@
-#include "platform/posix_os.h"
+#include "platform/stream_os.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "platform/output_failure.h"
 #include "platform/terminal_keyboard.h"
 #include "tests/platform/next_key.h"
+#include "tests/platform/posix/posix_terminal.h"
 
 namespace vortano::platform {
 namespace {
@@ -54,10 +55,10 @@ struct Pty {
 // A failed write is told once, with the system's reason; what reached the
 // output before stays, and nothing is written after it. The program holds
 // SIGPIPE off (signals.h), so that a reader that went away fails the write.
-TEST(PosixOs, AFailedWriteIsToldOnceAndNothingIsWrittenAfterIt) {
+TEST(StreamOs, AFailedWriteIsToldOnceAndNothingIsWrittenAfterIt) {
   ::signal(SIGPIPE, SIG_IGN);
   Pipe pipe;
-  PosixOs os(pipe.writer(), pipe.writer());
+  StreamOs os(pipe.writer(), pipe.writer());
   os.write_stdout("Lunghezza");
   os.flush_stdout();
   char arrived[16] = {};
@@ -77,10 +78,10 @@ TEST(PosixOs, AFailedWriteIsToldOnceAndNothingIsWrittenAfterIt) {
   EXPECT_NO_THROW(os.restore_break_checking());
 }
 
-TEST(PosixOs, AFullDiskIsAFailureOfItsOwn) {
+TEST(StreamOs, AFullDiskIsAFailureOfItsOwn) {
   const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
   if (full < 0) GTEST_SKIP() << "no /dev/full";
-  PosixOs os(full, full);
+  StreamOs os(full, full);
   os.write_stdout("Lunghezza");
   try {
     os.flush_stdout();
@@ -92,14 +93,14 @@ TEST(PosixOs, AFullDiskIsAFailureOfItsOwn) {
   ::close(full);
 }
 
-TEST(PosixOs, OutputIsHeldUntilFlushedThenDeliveredWhole) {
+TEST(StreamOs, OutputIsHeldUntilFlushedThenDeliveredWhole) {
   Pipe pipe;
   // More than a pipe holds, so that the writes come back partial.
   std::string sent;
   for (int i = 0; sent.size() < 300'000; ++i) sent += std::to_string(i) + "\r\n";
   std::string received;
   {
-    PosixOs os(pipe.writer(), pipe.writer());
+    StreamOs os(pipe.writer(), pipe.writer());
     os.write_stdout(sent);
     std::thread reader([&] {
       char buffer[4096];
@@ -117,11 +118,11 @@ TEST(PosixOs, OutputIsHeldUntilFlushedThenDeliveredWhole) {
 }
 
 // Short pieces are copied by size classes of their own.
-TEST(PosixOs, PiecesOfEverySizeArriveWholeAndInOrder) {
+TEST(StreamOs, PiecesOfEverySizeArriveWholeAndInOrder) {
   Pipe pipe;
   std::string sent;
   {
-    PosixOs os(pipe.writer(), pipe.writer());
+    StreamOs os(pipe.writer(), pipe.writer());
     for (std::size_t size = 0; size <= 70; ++size) {
       std::string piece;
       for (std::size_t i = 0; i < size; ++i)
@@ -139,11 +140,11 @@ TEST(PosixOs, PiecesOfEverySizeArriveWholeAndInOrder) {
 }
 
 // A run whose input never makes it wait holds a bounded amount of output.
-TEST(PosixOs, LongOutputWithoutAFlushReachesTheDescriptorInPieces) {
+TEST(StreamOs, LongOutputWithoutAFlushReachesTheDescriptorInPieces) {
   Pipe pipe;
   ASSERT_GT(::fcntl(pipe.writer(), F_SETPIPE_SZ, 1 << 20), 0);
   ASSERT_EQ(::fcntl(pipe.reader(), F_SETFL, O_NONBLOCK), 0);
-  PosixOs os(pipe.writer(), pipe.writer());
+  StreamOs os(pipe.writer(), pipe.writer());
   const std::string line(1000, 'x');
   for (int i = 0; i < 200; ++i) os.write_stdout(line);
   std::string arrived(1 << 20, '\0');
@@ -152,18 +153,20 @@ TEST(PosixOs, LongOutputWithoutAFlushReachesTheDescriptorInPieces) {
   EXPECT_LT(count, 200'000);
 }
 
-TEST(PosixOs, TheConsoleIsATerminal) {
+TEST(StreamOs, TheConsoleIsATerminal) {
   Pipe pipe;
   Pty pty;
-  PosixOs redirected(pipe.reader(), pipe.writer());
+  PosixTerminal keyboard_terminal(pty.slave);
+  StreamOs redirected(pipe.reader(), pipe.writer(), &keyboard_terminal.session);
   EXPECT_FALSE(redirected.stdin_is_console());
   EXPECT_FALSE(redirected.stdout_is_console());
-  PosixOs console(pty.slave, pty.slave);
+  PosixTerminal terminal(pty.slave);
+  StreamOs console(pty.slave, pty.slave, &terminal.session);
   EXPECT_TRUE(console.stdin_is_console());
   EXPECT_TRUE(console.stdout_is_console());
 }
 
-TEST(PosixOs, RawModeForTheRunAndTheSettingsBackAtTheEnd) {
+TEST(StreamOs, RawModeForTheRunAndTheSettingsBackAtTheEnd) {
   Pty pty;
   // Every setting that raw mode must switch off switched on first.
   termios cooked = pty.settings();
@@ -172,8 +175,8 @@ TEST(PosixOs, RawModeForTheRunAndTheSettingsBackAtTheEnd) {
   ASSERT_EQ(::tcsetattr(pty.slave, TCSANOW, &cooked), 0);
   const termios before = pty.settings();
 
-  TerminalSession terminal(pty.slave);
-  PosixOs os(pty.slave, pty.slave, &terminal);
+  PosixTerminal terminal(pty.slave);
+  StreamOs os(pty.slave, pty.slave, &terminal.session);
   os.save_and_disable_break_checking();
   const termios raw = pty.settings();
   EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
@@ -197,12 +200,12 @@ TEST(PosixOs, RawModeForTheRunAndTheSettingsBackAtTheEnd) {
   EXPECT_EQ(pty.settings().c_lflag, raw.c_lflag);
 }
 
-TEST(PosixOs, OnlyAKeyboardTerminalGoesRaw) {
+TEST(StreamOs, OnlyAKeyboardTerminalGoesRaw) {
   Pipe pipe;
   Pty pty;
   const termios before = pty.settings();
-  TerminalSession terminal(pty.slave);
-  PosixOs os(pipe.reader(), pty.slave, &terminal);
+  PosixTerminal terminal(pty.slave);
+  StreamOs os(pipe.reader(), pty.slave, &terminal.session);
   os.save_and_disable_break_checking();
   EXPECT_EQ(pty.settings().c_lflag, before.c_lflag);
   os.restore_break_checking();
@@ -212,13 +215,13 @@ TEST(PosixOs, OnlyAKeyboardTerminalGoesRaw) {
 // Keys typed before raw mode began stay, in their order; the normal mode
 // turned their Enter into a line feed, which is Enter all the same. A line
 // feed typed afterwards is Ctrl+J.
-TEST(PosixOs, LinesTypedBeforeRawModeKeepTheirEnter) {
+TEST(StreamOs, LinesTypedBeforeRawModeKeepTheirEnter) {
   Pty pty;
   ASSERT_EQ(::write(pty.master, "3\r22\r", 6), 6);
-  TerminalSession terminal(pty.slave);
-  PosixOs os(pty.slave, pty.slave, &terminal);
+  PosixTerminal terminal(pty.slave);
+  StreamOs os(pty.slave, pty.slave, &terminal.session);
   os.save_and_disable_break_checking();
-  TerminalKeyboard keyboard(terminal, 127, {});
+  TerminalKeyboard keyboard(terminal.session, terminal.events, 127, {});
   ASSERT_EQ(::write(pty.master, "\n", 1), 1);
   std::string keys;
   for (int i = 0; i < 5; ++i) keys += static_cast<char>(next_key(keyboard)->character);

@@ -14,9 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/terminal_events.h"
+#include "platform/posix/display_leave.h"
+#include "platform/posix/terminal_events.h"
+#include "tests/platform/posix/posix_terminal.h"
 #include "platform/terminal_keyboard.h"
-#include "platform/terminal_session.h"
 #include "platform/typed_ahead.h"
 #include "tests/platform/next_key.h"
 
@@ -67,8 +68,8 @@ class DisplayOnSocket : public testing::Test {
 };
 
 TEST_F(DisplayOnSocket, EachUpdateIsOneWrite) {
-  TerminalSession terminal(ends_[0]);
-  TerminalDisplay display(ends_[0], terminal, TerminalTraits{});
+  PosixTerminal terminal(ends_[0]);
+  TerminalDisplay display(ends_[0], terminal.parts(), TerminalTraits{});
   const DisplayStart start = display.read_start();
   EXPECT_EQ(start.columns, 80);
   EXPECT_EQ(start.rows, 25);
@@ -99,8 +100,8 @@ TEST_F(DisplayOnSocket, EachUpdateIsOneWrite) {
 
 TEST_F(DisplayOnSocket, GoingAwayRestoresWhatTheProgramChanged) {
   {
-    TerminalSession terminal(ends_[0]);
-    TerminalDisplay display(ends_[0], terminal, TerminalTraits{});
+    PosixTerminal terminal(ends_[0]);
+    TerminalDisplay display(ends_[0], terminal.parts(), TerminalTraits{});
     display.read_start();
     display.set_cursor_shape(CursorShape::hidden);
     display.write_cells(1, 1, text("x", 0x9C));
@@ -187,8 +188,8 @@ TEST(DisplayOnTerminal, StartGeometryAndCursorPosition) {
     const termios before = pty.settings();
     // The answer waits in the terminal's input before the query is asked.
     if (*c.answer != '\0') pty.type(c.answer);
-    TerminalSession terminal(pty.terminal());
-    TerminalDisplay display(pty.terminal(), terminal, TerminalTraits{});
+    PosixTerminal terminal(pty.terminal());
+    TerminalDisplay display(pty.terminal(), terminal.parts(), TerminalTraits{});
     const DisplayStart start = display.read_start();
     const std::string label = std::to_string(c.columns) + "x" + std::to_string(c.rows);
     EXPECT_EQ(start.columns, c.expected.columns) << label;
@@ -206,8 +207,8 @@ TEST(DisplayOnTerminal, WriteOnlyTerminalIsNotAskedForTheCursor) {
   const int fd = pty.write_only();
   ASSERT_GE(fd, 0);
   {
-    TerminalSession terminal(fd);
-    TerminalDisplay display(fd, terminal, TerminalTraits{});
+    PosixTerminal terminal(fd);
+    TerminalDisplay display(fd, terminal.parts(), TerminalTraits{});
     const DisplayStart start = display.read_start();
     EXPECT_TRUE(start.text_mode_usable);
     EXPECT_EQ(start.cursor_row, 1);
@@ -218,8 +219,8 @@ TEST(DisplayOnTerminal, WriteOnlyTerminalIsNotAskedForTheCursor) {
 
 TEST(DisplayOnTerminal, ResizeRepaintsAtOnce) {
   Pty pty(80, 25);
-  TerminalSession terminal(pty.terminal());
-  TerminalDisplay display(pty.terminal(), terminal, TerminalTraits{});
+  PosixTerminal terminal(pty.terminal());
+  TerminalDisplay display(pty.terminal(), terminal.parts(), TerminalTraits{});
   display.read_start();
   display.set_cursor_shape(CursorShape::hidden);
   display.blank_rows(1, 25, 0x07);
@@ -262,11 +263,11 @@ TEST(DisplayOnTerminal, KeysAroundTheCursorAnswerAreKeptForTheKeyboard) {
     pty.make_raw();
     pty.type(c.sent);
     TypedAhead typed_ahead;
-    TerminalSession terminal(pty.terminal());
-    TerminalDisplay display(pty.terminal(), terminal, TerminalTraits{}, &typed_ahead);
+    PosixTerminal terminal(pty.terminal());
+    TerminalDisplay display(pty.terminal(), terminal.parts(), TerminalTraits{}, &typed_ahead);
     const DisplayStart start = display.read_start();
     EXPECT_EQ(start.cursor_row, 7);
-    TerminalKeyboard keyboard(terminal, 127, {}, TerminalKeyboard::default_escape_timeout,
+    TerminalKeyboard keyboard(terminal.session, terminal.events, 127, {}, TerminalKeyboard::default_escape_timeout,
                               &typed_ahead);
     pty.type(c.later);
     std::vector<Key> keys;
@@ -292,8 +293,8 @@ TEST(DisplayOnTerminal, KeysAroundTheCursorAnswerAreKeptForTheKeyboard) {
 TEST(DisplayOnTerminal, LeavesTheTerminalBelowWhatItDrew) {
   Pty pty(80, 25);
   pty.make_raw();
-  TerminalSession terminal(pty.terminal());
-  TerminalDisplay display(pty.terminal(), terminal, TerminalTraits{});
+  PosixTerminal terminal(pty.terminal());
+  TerminalDisplay display(pty.terminal(), terminal.parts(), TerminalTraits{});
   display.read_start();
   display.set_cursor_shape(CursorShape::hidden);
   display.write_cells(4, 1, text("quarta", 0x02));
@@ -316,8 +317,8 @@ TEST(DisplayOnTerminal, LeavesTheTerminalBelowWhatItDrew) {
 TEST(DisplayOnTerminal, LeavesASmallTerminalWithoutItsNotice) {
   Pty pty(60, 20);
   pty.make_raw();
-  TerminalSession terminal(pty.terminal());
-  TerminalDisplay display(pty.terminal(), terminal, TerminalTraits{});
+  PosixTerminal terminal(pty.terminal());
+  TerminalDisplay display(pty.terminal(), terminal.parts(), TerminalTraits{});
   display.read_start();
   display.set_text_mode(80, 25);
   display.write_cells(23, 1, text("ventitreesima", 0x02));

@@ -1,4 +1,4 @@
-#include "platform/signals.h"
+#include "platform/posix/signals.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -12,9 +12,10 @@
 
 #include <string>
 
-#include "platform/posix_os.h"
-#include "platform/terminal_events.h"
-#include "platform/terminal_session.h"
+#include "platform/stream_os.h"
+#include "platform/posix/display_leave.h"
+#include "platform/posix/terminal_events.h"
+#include "tests/platform/posix/posix_terminal.h"
 
 namespace vortano::platform {
 namespace {
@@ -53,9 +54,9 @@ class RawChild {
         ::_exit(1);
       }
       install_signal_handlers();
-      set_display_leave(slave_, "\x1b[0m\x1b[0 q\x1b[?25h");
-      TerminalSession terminal(slave_);
-      PosixOs os(slave_, slave_, &terminal);
+      PosixDisplayLeave().set_leave(slave_, "\x1b[0m\x1b[0 q\x1b[?25h");
+      PosixTerminal terminal(slave_);
+      StreamOs os(slave_, slave_, &terminal.session);
       os.save_and_disable_break_checking();
       // The cursor hidden, as while the program prints.
       (void)!::write(slave_, "\x1b[?25l", 6);
@@ -66,7 +67,7 @@ class RawChild {
           continue;
         }
         os.pause();
-        terminal.reclaim_raw_mode();
+        terminal.session.reclaim_raw_mode();
       }
     }
     ::close(ready[1]);

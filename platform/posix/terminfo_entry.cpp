@@ -1,4 +1,4 @@
-#include "platform/terminfo_entry.h"
+#include "platform/posix/terminfo_entry.h"
 
 #include <fcntl.h>
 #include <poll.h>

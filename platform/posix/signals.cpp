@@ -1,12 +1,13 @@
-#include "platform/signals.h"
+#include "platform/posix/signals.h"
 
 #include <signal.h>
 
 #include <array>
 #include <cerrno>
 
-#include "platform/raw_mode_mirror.h"
-#include "platform/terminal_events.h"
+#include "platform/posix/display_leave.h"
+#include "platform/posix/raw_mode_mirror.h"
+#include "platform/posix/terminal_events.h"
 
 namespace vortano::platform {
 

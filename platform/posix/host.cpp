@@ -6,19 +6,24 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <string_view>
+#include <memory>
 
 #include "platform/control_codes.h"
-#include "platform/posix_os.h"
-#include "platform/signals.h"
+#include "platform/environment.h"
+#include "platform/posix/cursor_position_query.h"
+#include "platform/posix/display_leave.h"
+#include "platform/posix/signals.h"
+#include "platform/posix/terminal_events.h"
+#include "platform/posix/terminal_session.h"
+#include "platform/posix/terminal_size.h"
+#include "platform/posix/terminfo_entry.h"
 #include "platform/stream_keyboard.h"
+#include "platform/stream_os.h"
 #include "platform/terminal_display.h"
-#include "platform/terminal_events.h"
 #include "platform/terminal_keyboard.h"
-#include "platform/terminal_session.h"
+#include "platform/terminal_parts.h"
 #include "platform/terminal_traits.h"
-#include "platform/terminfo_entry.h"
+#include "platform/typed_ahead.h"
 #include "platform/unseen_display.h"
 
 namespace vortano::platform {
@@ -41,11 +46,6 @@ void open_closed_standard_streams() {
   }
 }
 
-std::string_view environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
 // The terminal's Backspace, as its settings give it; read before raw mode,
 // which leaves it as it is anyway.
 std::uint8_t erase_character(int fd) {
@@ -56,14 +56,8 @@ std::uint8_t erase_character(int fd) {
   return static_cast<std::uint8_t>(erase);
 }
 
-std::unique_ptr<Keyboard> open_keyboard(TerminalSession& terminal, const TerminfoEntry& terminfo,
-                                        TypedAhead& typed_ahead) {
-  if (is_terminal(STDIN_FILENO)) {
-    return std::make_unique<TerminalKeyboard>(
-        terminal, erase_character(STDIN_FILENO), terminfo.key_strings,
-        TerminalKeyboard::default_escape_timeout, &typed_ahead);
-  }
-  return std::make_unique<StreamKeyboard>(STDIN_FILENO);
+bool is_terminal(int fd) {
+  return ::isatty(fd) == 1;
 }
 
 // The terminal the screen is drawn on: standard output when that is one,
@@ -74,6 +68,36 @@ int display_terminal() {
   return -1;
 }
 
+// What the display, the keyboard and the services share of the host. The
+// signals first: before anything can switch the terminal to raw mode. The
+// session is on the keyboard's terminal, or the display's when the keys come
+// from elsewhere.
+struct PosixParts final : HostParts {
+  PosixParts()
+      : display_fd(display_terminal()),
+        session(is_terminal(STDIN_FILENO) || display_fd < 0 ? STDIN_FILENO : display_fd, events) {}
+
+  PosixSignals signals;
+  PosixTerminalEvents events;
+  int display_fd;
+  PosixTerminalSession session;
+  PosixTerminalSize size;
+  PosixCursorLocator cursor;
+  PosixDisplayLeave leave;
+  TypedAhead typed_ahead;
+
+  TerminalParts terminal() { return TerminalParts{session, events, size, &cursor, &leave}; }
+};
+
+std::unique_ptr<Keyboard> open_keyboard(PosixParts& parts, const TerminfoEntry& terminfo) {
+  if (is_terminal(STDIN_FILENO)) {
+    return std::make_unique<TerminalKeyboard>(
+        parts.session, parts.events, erase_character(STDIN_FILENO), terminfo.key_strings,
+        TerminalKeyboard::default_escape_timeout, &parts.typed_ahead);
+  }
+  return std::make_unique<StreamKeyboard>(STDIN_FILENO, parts.events);
+}
+
 // Whether fd is the terminal of standard input, whose keys it then reads.
 bool is_keyboard_terminal(int fd) {
   struct stat display {};
@@ -82,12 +106,12 @@ bool is_keyboard_terminal(int fd) {
          fstat(STDIN_FILENO, &keyboard) == 0 && display.st_rdev == keyboard.st_rdev;
 }
 
-std::unique_ptr<TextDisplay> open_display(int fd, const TerminalSession& terminal,
-                                          const TerminfoEntry& terminfo, TypedAhead& typed_ahead) {
+std::unique_ptr<TextDisplay> open_display(PosixParts& parts, const TerminfoEntry& terminfo) {
+  const int fd = parts.display_fd;
   if (fd < 0) return std::make_unique<UnseenDisplay>();
-  return std::make_unique<TerminalDisplay>(fd, terminal,
+  return std::make_unique<TerminalDisplay>(fd, parts.terminal(),
                                            terminal_traits(terminfo, environment("COLORTERM")),
-                                           is_keyboard_terminal(fd) ? &typed_ahead : nullptr);
+                                           is_keyboard_terminal(fd) ? &parts.typed_ahead : nullptr);
 }
 
 // Only a terminal needs the entry of its type.
@@ -101,18 +125,13 @@ TerminfoEntry terminfo_for_the_terminals() {
 Host open_host() {
   // Before anything opens a descriptor of its own.
   open_closed_standard_streams();
-  // Before anything can switch the terminal to raw mode.
-  install_signal_handlers();
-  Host host;
-  const int display_fd = display_terminal();
-  host.terminal = std::make_unique<TerminalSession>(
-      is_terminal(STDIN_FILENO) || display_fd < 0 ? STDIN_FILENO : display_fd);
-  host.os = std::make_unique<PosixOs>(STDIN_FILENO, STDOUT_FILENO, host.terminal.get());
-  host.typed_ahead = std::make_unique<TypedAhead>();
+  auto parts = std::make_unique<PosixParts>();
+  auto os = std::make_unique<StreamOs>(STDIN_FILENO, STDOUT_FILENO, &parts->session,
+                                       &parts->signals);
   const TerminfoEntry terminfo = terminfo_for_the_terminals();
-  host.display = open_display(display_fd, *host.terminal, terminfo, *host.typed_ahead);
-  host.keyboard = open_keyboard(*host.terminal, terminfo, *host.typed_ahead);
-  return host;
+  auto display = open_display(*parts, terminfo);
+  auto keyboard = open_keyboard(*parts, terminfo);
+  return Host(std::move(parts), std::move(os), std::move(display), std::move(keyboard));
 }
 
 }  // namespace vortano::platform

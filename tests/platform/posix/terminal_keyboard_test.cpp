@@ -11,7 +11,9 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/terminal_events.h"
+#include "platform/posix/display_leave.h"
+#include "platform/posix/terminal_events.h"
+#include "tests/platform/posix/posix_terminal.h"
 #include "tests/platform/next_key.h"
 #include "tests/platform/pipe_test.h"
 
@@ -29,14 +31,16 @@ class TerminalKeyboardTest : public PipeTest {
   // A timeout that no test run comes near, for waits that must not expire.
   void SetUp() override {
     PipeTest::SetUp();
-    terminal_ = std::make_unique<TerminalSession>(read_end());
+    terminal_ = std::make_unique<PosixTerminal>(read_end());
   }
-  TerminalKeyboard patient_keyboard() { return TerminalKeyboard(*terminal_, 127, {}, 5s); }
-  std::unique_ptr<TerminalSession> terminal_;
+  TerminalKeyboard patient_keyboard() {
+    return TerminalKeyboard(terminal_->session, terminal_->events, 127, {}, 5s);
+  }
+  std::unique_ptr<PosixTerminal> terminal_;
 };
 
 TEST_F(TerminalKeyboardTest, LoneEscIsEscOnceTheTimeoutHasPassed) {
-  TerminalKeyboard keyboard(*terminal_, 127, {});
+  TerminalKeyboard keyboard(terminal_->session, terminal_->events, 127, {});
   type("\x1b");
   EXPECT_EQ(next_key(keyboard), ch(27));
 

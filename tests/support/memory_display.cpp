@@ -1,4 +1,4 @@
-#include "platform/memory_display.h"
+#include "tests/support/memory_display.h"
 
 namespace vortano::platform {
 

@@ -1,15 +1,12 @@
-#include "platform/terminal_events.h"
+#include "platform/posix/terminal_events.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
 #include <atomic>
 #include <cerrno>
 
-#include "platform/write_all.h"
 
 namespace vortano::platform {
 
@@ -19,15 +16,6 @@ namespace {
 std::atomic<unsigned> resizes_noted{0};
 std::atomic<unsigned> continues_noted{0};
 static_assert(std::atomic<unsigned>::is_always_lock_free);
-struct LeaveBytes {
-  int fd = -1;
-  std::array<char, leave_bytes_limit> bytes{};
-  std::size_t size = 0;
-};
-LeaveBytes leave_buffers[2];
-std::atomic<int> leave_current{0};
-// The bytes set last have been written: the terminal is left already.
-volatile sig_atomic_t display_left = 0;
 // Both ends non-blocking: a handler never waits on a full pipe, and
 // draining stops when it is empty.
 int wake_pipe[2] = {-1, -1};
@@ -88,30 +76,21 @@ void drain_terminal_event_wakes() {
   }
 }
 
+TerminalEventCounts PosixTerminalEvents::counts() const {
+  return terminal_event_counts();
+}
+
+int PosixTerminalEvents::wake_fd() const {
+  return terminal_event_wake_fd();
+}
+
+void PosixTerminalEvents::drain_wakes() const {
+  drain_terminal_event_wakes();
+}
+
 TerminalEventCounts terminal_event_counts() {
   return TerminalEventCounts{resizes_noted.load(std::memory_order_relaxed),
                              continues_noted.load(std::memory_order_relaxed)};
-}
-
-void set_display_leave(int fd, std::string_view bytes) {
-  // Written into the buffer the handler does not read, then made the one it
-  // reads: a signal in between finds the previous bytes whole.
-  const int next = 1 - leave_current.load(std::memory_order_relaxed);
-  LeaveBytes& buffer = leave_buffers[next];
-  buffer.size = std::min(bytes.size(), leave_bytes_limit);
-  std::copy_n(bytes.begin(), buffer.size, buffer.bytes.begin());
-  buffer.fd = fd;
-  leave_current.store(next, std::memory_order_release);
-  display_left = 0;
-}
-
-void leave_display_terminal() {
-  const LeaveBytes& buffer = leave_buffers[leave_current.load(std::memory_order_acquire)];
-  if (buffer.fd < 0 || display_left) return;
-  display_left = 1;
-  const int saved_errno = errno;
-  write_all(buffer.fd, std::string_view(buffer.bytes.data(), buffer.size));
-  errno = saved_errno;
 }
 
 }  // namespace vortano::platform

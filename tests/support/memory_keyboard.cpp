@@ -1,4 +1,4 @@
-#include "platform/memory_keyboard.h"
+#include "tests/support/memory_keyboard.h"
 
 #include <algorithm>
 

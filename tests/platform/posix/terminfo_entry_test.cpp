@@ -1,4 +1,4 @@
-#include "platform/terminfo_entry.h"
+#include "platform/posix/terminfo_entry.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
