@@ -76,9 +76,33 @@ Key cursor_key(KeyId plain, Modifiers modifiers) {
       return Key::of(KeyId::ctrl_page_up);
     case KeyId::page_down:
       return Key::of(KeyId::ctrl_page_down);
-    default:
+    // Insert and Del have no Ctrl form; the rest are no cursor keys.
+    case KeyId::insert:
+    case KeyId::del:
+    case KeyId::character:
+    case KeyId::ctrl_left:
+    case KeyId::ctrl_right:
+    case KeyId::ctrl_up:
+    case KeyId::ctrl_down:
+    case KeyId::ctrl_home:
+    case KeyId::ctrl_end:
+    case KeyId::ctrl_page_up:
+    case KeyId::ctrl_page_down:
+    case KeyId::function:
+    case KeyId::shift_function:
+    case KeyId::ctrl_function:
+    case KeyId::alt_function:
+    case KeyId::alt_letter:
+    case KeyId::alt_digit:
+    case KeyId::alt_minus:
+    case KeyId::alt_equals:
+    case KeyId::shift_tab:
+    case KeyId::ctrl_print_screen:
+    case KeyId::ctrl_2:
+    case KeyId::other:
       return other_key();
   }
+  return other_key();
 }
 
 // With several modifiers, Alt wins over Ctrl and Ctrl over Shift, as on the
@@ -100,9 +124,37 @@ Key with_alt(Key key) {
     case KeyId::ctrl_function:
     case KeyId::alt_function:
       return Key::of(KeyId::alt_function, key.number);
-    default:
+    // No other key has an Alt form of its sequence.
+    case KeyId::character:
+    case KeyId::up:
+    case KeyId::down:
+    case KeyId::left:
+    case KeyId::right:
+    case KeyId::home:
+    case KeyId::end:
+    case KeyId::page_up:
+    case KeyId::page_down:
+    case KeyId::insert:
+    case KeyId::del:
+    case KeyId::ctrl_left:
+    case KeyId::ctrl_right:
+    case KeyId::ctrl_up:
+    case KeyId::ctrl_down:
+    case KeyId::ctrl_home:
+    case KeyId::ctrl_end:
+    case KeyId::ctrl_page_up:
+    case KeyId::ctrl_page_down:
+    case KeyId::alt_letter:
+    case KeyId::alt_digit:
+    case KeyId::alt_minus:
+    case KeyId::alt_equals:
+    case KeyId::shift_tab:
+    case KeyId::ctrl_print_screen:
+    case KeyId::ctrl_2:
+    case KeyId::other:
       return other_key();
   }
+  return other_key();
 }
 
 Key alt_key(std::uint8_t c) {
