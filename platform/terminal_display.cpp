@@ -124,8 +124,7 @@ Cell TerminalDisplay::cell(int row, int column) const {
 }
 
 void TerminalDisplay::repaint() {
-  if (const auto size = size_.size_of(fd_))
-    renderer_.set_terminal_size(size->columns, size->rows);
+  if (const auto size = size_.size_of(fd_)) renderer_.set_terminal_size(size->columns, size->rows);
   renderer_.repaint();
   draw();
 }

@@ -24,8 +24,7 @@ constexpr int background_recheck_ms = 500;
 }  // namespace
 
 TerminalKeyboard::TerminalKeyboard(TerminalSession& terminal, const TerminalEvents& events,
-                                   std::uint8_t erase_character,
-                                   std::vector<KeyString> key_strings,
+                                   std::uint8_t erase_character, std::vector<KeyString> key_strings,
                                    std::chrono::milliseconds escape_timeout,
                                    TypedAhead* typed_ahead)
     : terminal_(terminal),

@@ -25,8 +25,7 @@ class TerminalKeyboard final : public Keyboard {
   // key_strings are those of the terminal type's terminfo entry; what
   // typed_ahead holds is read before the terminal.
   TerminalKeyboard(TerminalSession& terminal, const TerminalEvents& events,
-                   std::uint8_t erase_character,
-                   std::vector<KeyString> key_strings,
+                   std::uint8_t erase_character, std::vector<KeyString> key_strings,
                    std::chrono::milliseconds escape_timeout = default_escape_timeout,
                    TypedAhead* typed_ahead = nullptr);
 

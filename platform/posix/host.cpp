@@ -126,8 +126,8 @@ Host open_host() {
   // Before anything opens a descriptor of its own.
   open_closed_standard_streams();
   auto parts = std::make_unique<PosixParts>();
-  auto os = std::make_unique<StreamOs>(STDIN_FILENO, STDOUT_FILENO, &parts->session,
-                                       &parts->signals);
+  auto os =
+      std::make_unique<StreamOs>(STDIN_FILENO, STDOUT_FILENO, &parts->session, &parts->signals);
   const TerminfoEntry terminfo = terminfo_for_the_terminals();
   auto display = open_display(*parts, terminfo);
   auto keyboard = open_keyboard(*parts, terminfo);

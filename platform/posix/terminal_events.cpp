@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cerrno>
 
-
 namespace vortano::platform {
 
 namespace {

@@ -22,7 +22,7 @@ std::optional<int> positive_number(const char* name) {
 
 }  // namespace
 
-std::optional<TerminalSize> EnvironmentTerminalSize::size_of(int) const {
+std::optional<TerminalSize> size_from_environment() {
   const auto columns = positive_number("COLUMNS");
   const auto rows = positive_number("LINES");
   if (!columns || !rows) return std::nullopt;

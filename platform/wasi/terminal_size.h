@@ -6,9 +6,13 @@
 
 namespace vortano::platform {
 
+// Nothing when either is missing, or no positive number.
+std::optional<TerminalSize> size_from_environment();
+
+// Whatever the descriptor.
 class EnvironmentTerminalSize final : public TerminalSizeSource {
  public:
-  std::optional<TerminalSize> size_of(int fd) const override;
+  std::optional<TerminalSize> size_of(int) const override { return size_from_environment(); }
 };
 
 }  // namespace vortano::platform

@@ -9,9 +9,9 @@
 #include "calculator/loop_calculator.h"
 #include "calculator/loop_report.h"
 #include "calculator_fixture.h"
+#include "runtime/float_environment.h"
 #include "tests/support/memory_display.h"
 #include "tests/support/memory_os.h"
-#include "runtime/float_environment.h"
 
 namespace vortano {
 namespace {

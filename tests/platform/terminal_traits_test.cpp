@@ -1,8 +1,8 @@
 #include "platform/terminal_traits.h"
 
-#include "platform/posix/terminfo_entry.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/posix/terminfo_entry.h"
 
 namespace vortano::platform {
 namespace {

@@ -12,9 +12,9 @@
 
 #include <string>
 
-#include "platform/stream_os.h"
 #include "platform/posix/display_leave.h"
 #include "platform/posix/terminal_events.h"
+#include "platform/stream_os.h"
 #include "tests/platform/posix/posix_terminal.h"
 
 namespace vortano::platform {

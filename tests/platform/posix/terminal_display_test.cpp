@@ -16,10 +16,10 @@
 
 #include "platform/posix/display_leave.h"
 #include "platform/posix/terminal_events.h"
-#include "tests/platform/posix/posix_terminal.h"
 #include "platform/terminal_keyboard.h"
 #include "platform/typed_ahead.h"
 #include "tests/platform/next_key.h"
+#include "tests/platform/posix/posix_terminal.h"
 
 namespace vortano::platform {
 namespace {
@@ -267,8 +267,8 @@ TEST(DisplayOnTerminal, KeysAroundTheCursorAnswerAreKeptForTheKeyboard) {
     TerminalDisplay display(pty.terminal(), terminal.parts(), TerminalTraits{}, &typed_ahead);
     const DisplayStart start = display.read_start();
     EXPECT_EQ(start.cursor_row, 7);
-    TerminalKeyboard keyboard(terminal.session, terminal.events, 127, {}, TerminalKeyboard::default_escape_timeout,
-                              &typed_ahead);
+    TerminalKeyboard keyboard(terminal.session, terminal.events, 127, {},
+                              TerminalKeyboard::default_escape_timeout, &typed_ahead);
     pty.type(c.later);
     std::vector<Key> keys;
     for (const auto deadline = std::chrono::steady_clock::now() + 1s;

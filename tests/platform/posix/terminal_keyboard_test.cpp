@@ -13,9 +13,9 @@
 
 #include "platform/posix/display_leave.h"
 #include "platform/posix/terminal_events.h"
-#include "tests/platform/posix/posix_terminal.h"
 #include "tests/platform/next_key.h"
 #include "tests/platform/pipe_test.h"
+#include "tests/platform/posix/posix_terminal.h"
 
 namespace vortano::platform {
 namespace {
