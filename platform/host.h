@@ -3,8 +3,8 @@
 // its own (posix/, wasi/, windows/) whose host.cpp defines open_host().
 #pragma once
 
+#include <concepts>
 #include <memory>
-#include <type_traits>
 
 #include "platform/keyboard.h"
 #include "platform/os_services.h"
@@ -21,25 +21,22 @@ class HostParts {
 };
 
 class Host {
- public:
-  // Every part is given at once: a host that leaves one out does not
-  // compile.
-  template <typename Parts>
-  Host(std::unique_ptr<Parts> parts, std::unique_ptr<OsServices> os_services,
-       std::unique_ptr<TextDisplay> text_display, std::unique_ptr<Keyboard> keys)
-      : parts_(std::move(parts)),
-        os(std::move(os_services)),
-        display(std::move(text_display)),
-        keyboard(std::move(keys)) {
-    static_assert(std::is_base_of_v<HostParts, Parts> && !std::is_abstract_v<Parts>,
-                  "a host hands in its parts as a class of its own derived from HostParts");
-  }
-
- private:
   // First: the others hold on to them, and go before them.
   std::unique_ptr<HostParts> parts_;
 
  public:
+  // Every part is given at once: a host that leaves one out does not
+  // compile, nor one whose parts are not a HostParts of its own.
+  template <typename Parts>
+  requires std::derived_from<Parts, HostParts> Host(std::unique_ptr<Parts> parts,
+                                                    std::unique_ptr<OsServices> os_services,
+                                                    std::unique_ptr<TextDisplay> text_display,
+                                                    std::unique_ptr<Keyboard> keys)
+      : parts_(std::move(parts)),
+        os(std::move(os_services)),
+        display(std::move(text_display)),
+        keyboard(std::move(keys)) {}
+
   std::unique_ptr<OsServices> os;
   std::unique_ptr<TextDisplay> display;
   std::unique_ptr<Keyboard> keyboard;

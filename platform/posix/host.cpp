@@ -86,7 +86,7 @@ struct PosixParts final : HostParts {
   PosixDisplayLeave leave;
   TypedAhead typed_ahead;
 
-  TerminalParts terminal() { return TerminalParts{session, events, size, &cursor, &leave}; }
+  TerminalParts terminal() { return TerminalParts(session, events, size, &cursor, &leave); }
 };
 
 std::unique_ptr<Keyboard> open_keyboard(PosixParts& parts, const TerminfoEntry& terminfo) {

@@ -35,7 +35,7 @@ struct WasiParts final : HostParts {
   WasiTerminalSession session{STDIN_FILENO};
   EnvironmentTerminalSize size;
 
-  TerminalParts terminal() { return TerminalParts{session, events, size}; }
+  TerminalParts terminal() { return TerminalParts(session, events, size, nullptr, nullptr); }
 };
 
 }  // namespace

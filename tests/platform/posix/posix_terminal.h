@@ -14,7 +14,7 @@ namespace vortano::platform {
 struct PosixTerminal {
   explicit PosixTerminal(int fd) : session(fd, events) {}
 
-  TerminalParts parts() { return TerminalParts{session, events, size, &cursor, &leave}; }
+  TerminalParts parts() { return TerminalParts(session, events, size, &cursor, &leave); }
 
   PosixTerminalEvents events;
   PosixTerminalSession session;
