@@ -166,6 +166,21 @@ TEST(StreamOs, TheConsoleIsATerminal) {
   EXPECT_TRUE(console.stdout_is_console());
 }
 
+// Before a host is open (its opening ran out of memory) nothing is known of
+// the streams: a terminal is taken as redirected and left as it is, and a
+// reader that went away ends the program quietly.
+TEST(StreamOs, WithoutAHostTheStreamsAreRedirectedOnes) {
+  Pty pty;
+  const termios before = pty.settings();
+  StreamOs os(pty.slave, pty.slave);
+  EXPECT_FALSE(os.stdin_is_console());
+  EXPECT_FALSE(os.stdout_is_console());
+  os.save_and_disable_break_checking();
+  EXPECT_EQ(pty.settings().c_lflag, before.c_lflag);
+  EXPECT_TRUE(os.end_by_broken_pipe());
+  os.restore_break_checking();
+}
+
 TEST(StreamOs, RawModeForTheRunAndTheSettingsBackAtTheEnd) {
   Pty pty;
   // Every setting that raw mode must switch off switched on first.
