@@ -11,11 +11,11 @@
 #include "console/console.h"
 #include "console/line_input.h"
 #include "platform/cell_grid.h"
-#include "platform/memory_display.h"
-#include "platform/memory_keyboard.h"
-#include "platform/memory_os.h"
 #include "platform/terminal_renderer.h"
 #include "runtime/float_environment.h"
+#include "tests/support/memory_display.h"
+#include "tests/support/memory_keyboard.h"
+#include "tests/support/memory_os.h"
 
 namespace vortano::platform {
 namespace {

@@ -13,10 +13,10 @@
 #include "console/console.h"
 #include "console/line_input.h"
 #include "platform/keyboard.h"
-#include "platform/memory_display.h"
-#include "platform/memory_keyboard.h"
-#include "platform/memory_os.h"
 #include "runtime/run_error.h"
+#include "tests/support/memory_display.h"
+#include "tests/support/memory_keyboard.h"
+#include "tests/support/memory_os.h"
 
 namespace {
 

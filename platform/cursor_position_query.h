@@ -20,10 +20,14 @@ struct CursorQuery {
   std::string typed_after;
 };
 
-// Writes the query to fd and reads the answer from it, waiting at most
-// timeout; a descriptor open for writing only is not asked. A terminal in
-// canonical mode is switched to non-canonical input for the query and back
-// afterwards.
-CursorQuery query_cursor_position(int fd, std::chrono::milliseconds timeout);
+// What a host gives the terminal display that can ask where the cursor
+// stands; a host whose terminal cannot answer gives none.
+class CursorLocator {
+ public:
+  virtual ~CursorLocator() = default;
+  // Writes the query to fd and reads the answer from it, waiting at most
+  // timeout.
+  virtual CursorQuery locate(int fd, std::chrono::milliseconds timeout) = 0;
+};
 
 }  // namespace vortano::platform

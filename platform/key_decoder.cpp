@@ -54,31 +54,27 @@ Modifiers modifiers_of(int parameter) {
   return Modifiers{(bits & 1) != 0, (bits & 10) != 0, (bits & 4) != 0};
 }
 
+// The cursor keys' Ctrl forms; Insert and Del have none.
+struct CtrlForm {
+  KeyId plain;
+  KeyId ctrl;
+};
+constexpr CtrlForm ctrl_forms[] = {
+    {KeyId::up, KeyId::ctrl_up},           {KeyId::down, KeyId::ctrl_down},
+    {KeyId::left, KeyId::ctrl_left},       {KeyId::right, KeyId::ctrl_right},
+    {KeyId::home, KeyId::ctrl_home},       {KeyId::end, KeyId::ctrl_end},
+    {KeyId::page_up, KeyId::ctrl_page_up}, {KeyId::page_down, KeyId::ctrl_page_down},
+};
+
 // A cursor or editing key. Shift leaves it as it is, as on the PC keyboard;
 // Alt, and Ctrl where the key has no Ctrl form, make a key the editor ignores.
 Key cursor_key(KeyId plain, Modifiers modifiers) {
   if (modifiers.alt) return other_key();
   if (!modifiers.ctrl) return Key::of(plain);
-  switch (plain) {
-    case KeyId::up:
-      return Key::of(KeyId::ctrl_up);
-    case KeyId::down:
-      return Key::of(KeyId::ctrl_down);
-    case KeyId::left:
-      return Key::of(KeyId::ctrl_left);
-    case KeyId::right:
-      return Key::of(KeyId::ctrl_right);
-    case KeyId::home:
-      return Key::of(KeyId::ctrl_home);
-    case KeyId::end:
-      return Key::of(KeyId::ctrl_end);
-    case KeyId::page_up:
-      return Key::of(KeyId::ctrl_page_up);
-    case KeyId::page_down:
-      return Key::of(KeyId::ctrl_page_down);
-    default:
-      return other_key();
+  for (const CtrlForm& form : ctrl_forms) {
+    if (form.plain == plain) return Key::of(form.ctrl);
   }
+  return other_key();
 }
 
 // With several modifiers, Alt wins over Ctrl and Ctrl over Shift, as on the
@@ -94,15 +90,9 @@ Key function_key(int number, Modifiers modifiers) {
 // A key whose sequence came after an extra Esc, which is how some terminals
 // send Alt.
 Key with_alt(Key key) {
-  switch (key.id) {
-    case KeyId::function:
-    case KeyId::shift_function:
-    case KeyId::ctrl_function:
-    case KeyId::alt_function:
-      return Key::of(KeyId::alt_function, key.number);
-    default:
-      return other_key();
-  }
+  const bool is_function = key.id == KeyId::function || key.id == KeyId::shift_function ||
+                           key.id == KeyId::ctrl_function || key.id == KeyId::alt_function;
+  return is_function ? Key::of(KeyId::alt_function, key.number) : other_key();
 }
 
 Key alt_key(std::uint8_t c) {

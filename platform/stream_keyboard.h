@@ -16,7 +16,9 @@ namespace vortano::platform {
 
 class StreamKeyboard final : public Keyboard {
  public:
-  explicit StreamKeyboard(int fd) : fd_(fd) {}
+  // The events wake a wait for the stream: the screen may be a terminal all
+  // the same.
+  StreamKeyboard(int fd, const TerminalEvents& events) : fd_(fd), events_(events) {}
 
   bool key_waiting() override;
   KeyWait wait_key() override;

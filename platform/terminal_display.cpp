@@ -9,9 +9,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/cursor_position_query.h"
-#include "platform/terminal_events.h"
-#include "platform/terminal_size.h"
 #include "platform/write_all.h"
 
 namespace vortano::platform {
@@ -24,13 +21,17 @@ constexpr std::chrono::milliseconds answer_wait{100};
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(int fd, const TerminalSession& terminal, TerminalTraits traits,
+TerminalDisplay::TerminalDisplay(int fd, const TerminalParts& terminal, TerminalTraits traits,
                                  TypedAhead* typed_ahead)
     : fd_(fd),
-      terminal_(terminal),
+      session_(terminal.session),
+      size_(terminal.size),
+      cursor_(terminal.cursor),
+      leave_(terminal.leave),
       typed_ahead_(typed_ahead),
       traits_(traits),
-      renderer_(standard_columns, standard_rows, traits_) {}
+      renderer_(standard_columns, standard_rows, traits_),
+      events_(terminal.events) {}
 
 TerminalDisplay::~TerminalDisplay() {
   // An end that skipped the restoring still leaves the terminal as it was.
@@ -38,12 +39,12 @@ TerminalDisplay::~TerminalDisplay() {
     renderer_.restore_cursor();
     draw();
   }
-  set_display_leave(-1, {});
+  if (leave_ != nullptr) leave_->set_leave(-1, {});
 }
 
 DisplayStart TerminalDisplay::read_start() {
   DisplayStart start;
-  const std::optional<TerminalSize> size = read_terminal_size(fd_);
+  const std::optional<TerminalSize> size = size_.size_of(fd_);
   // Without a size to go by, the standard mode, switched to.
   const TextMode mode = size ? text_mode_for(size->columns, size->rows)
                              : TextMode{standard_columns, standard_rows, false};
@@ -53,8 +54,8 @@ DisplayStart TerminalDisplay::read_start() {
   renderer_ = TerminalRenderer(start.columns, start.rows, traits_);
   if (size) renderer_.set_terminal_size(size->columns, size->rows);
 
-  if (start.text_mode_usable) {
-    const CursorQuery query = query_cursor_position(fd_, answer_wait);
+  if (start.text_mode_usable && cursor_ != nullptr) {
+    const CursorQuery query = cursor_->locate(fd_, answer_wait);
     if (query.position) {
       start.cursor_row = std::clamp(query.position->row, 1, start.rows);
       start.cursor_column = std::clamp(query.position->column, 1, start.columns);
@@ -105,7 +106,7 @@ void TerminalDisplay::bell() {
 // In the background the terminal is the shell's: nothing is drawn until the
 // program is in the foreground again.
 void TerminalDisplay::update() {
-  if (!terminal_.in_foreground()) {
+  if (!session_.in_foreground()) {
     repaint_pending_ = true;
     return;
   }
@@ -123,8 +124,7 @@ Cell TerminalDisplay::cell(int row, int column) const {
 }
 
 void TerminalDisplay::repaint() {
-  if (const auto size = read_terminal_size(fd_))
-    renderer_.set_terminal_size(size->columns, size->rows);
+  if (const auto size = size_.size_of(fd_)) renderer_.set_terminal_size(size->columns, size->rows);
   renderer_.repaint();
   draw();
 }
@@ -136,19 +136,12 @@ void TerminalDisplay::draw() {
   publish_leave();
 }
 
-// What a signal that stops or ends the program writes: the size notice of a
-// small terminal erased, and the cursor to the start of the row below the
-// lowest one in use, by a line end, so that it scrolls when that row is the
-// terminal's last.
+// What a signal that stops or ends the program writes.
 void TerminalDisplay::publish_leave() {
-  std::string leave = "\x1b[0m\x1b[0 q\x1b[?25h";
-  if (const int row = renderer_.notice_row(); row > 0) {
-    leave += "\x1b[" + std::to_string(row) + "H\x1b[K";
-  }
-  if (const int row = renderer_.lowest_row_in_use(); row > 0) {
-    leave += "\x1b[" + std::to_string(row) + "H\r\n";
-  }
-  set_display_leave(fd_, leave);
+  if (leave_ == nullptr) return;
+  leave_bytes_.clear();
+  renderer_.leave_bytes(leave_bytes_);
+  leave_->set_leave(fd_, leave_bytes_);
 }
 
 // One write for the whole frame.

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "platform/terminal_events.h"
+#include "platform/terminal_parts.h"
 #include "platform/terminal_renderer.h"
-#include "platform/terminal_session.h"
 #include "platform/text_display.h"
 #include "platform/typed_ahead.h"
 
@@ -19,7 +19,7 @@ class TerminalDisplay final : public TextDisplay {
   // is drawn while the program is not in the foreground of the session's
   // terminal. When fd is the keyboard's terminal too, what its start-up
   // query reads besides the answer is kept in typed_ahead for the keyboard.
-  TerminalDisplay(int fd, const TerminalSession& terminal, TerminalTraits traits,
+  TerminalDisplay(int fd, const TerminalParts& terminal, TerminalTraits traits,
                   TypedAhead* typed_ahead = nullptr);
   ~TerminalDisplay() override;
   TerminalDisplay(const TerminalDisplay&) = delete;
@@ -47,11 +47,15 @@ class TerminalDisplay final : public TextDisplay {
   void send(std::string_view bytes);
 
   int fd_;
-  const TerminalSession& terminal_;
+  const TerminalSession& session_;
+  const TerminalSizeSource& size_;
+  CursorLocator* cursor_;
+  TerminalLeave* leave_;
   TypedAhead* typed_ahead_;
   TerminalTraits traits_;
   TerminalRenderer renderer_;
   std::string frame_;
+  std::string leave_bytes_;
   TerminalEventWatch events_;
   bool repaint_pending_ = false;
 };

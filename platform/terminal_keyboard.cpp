@@ -23,15 +23,16 @@ constexpr int background_recheck_ms = 500;
 
 }  // namespace
 
-TerminalKeyboard::TerminalKeyboard(TerminalSession& terminal, std::uint8_t erase_character,
-                                   std::vector<KeyString> key_strings,
+TerminalKeyboard::TerminalKeyboard(TerminalSession& terminal, const TerminalEvents& events,
+                                   std::uint8_t erase_character, std::vector<KeyString> key_strings,
                                    std::chrono::milliseconds escape_timeout,
                                    TypedAhead* typed_ahead)
     : terminal_(terminal),
       fd_(terminal.fd()),
       typed_ahead_(typed_ahead),
       decoder_(erase_character, std::move(key_strings)),
-      escape_timeout_(escape_timeout) {}
+      escape_timeout_(escape_timeout),
+      events_(events) {}
 
 std::optional<Key> TerminalKeyboard::take() {
   if (ahead_) return std::exchange(ahead_, std::nullopt);

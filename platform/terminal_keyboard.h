@@ -21,11 +21,11 @@ class TerminalKeyboard final : public Keyboard {
   // A lone Esc is the key Esc once nothing has followed it for this long.
   static constexpr std::chrono::milliseconds default_escape_timeout{50};
 
-  // Reads the keys from the session's terminal. key_strings are those of the
-  // terminal type's terminfo entry; what typed_ahead holds is read before
-  // the terminal.
-  TerminalKeyboard(TerminalSession& terminal, std::uint8_t erase_character,
-                   std::vector<KeyString> key_strings,
+  // Reads the keys from the session's terminal; the events wake its waits.
+  // key_strings are those of the terminal type's terminfo entry; what
+  // typed_ahead holds is read before the terminal.
+  TerminalKeyboard(TerminalSession& terminal, const TerminalEvents& events,
+                   std::uint8_t erase_character, std::vector<KeyString> key_strings,
                    std::chrono::milliseconds escape_timeout = default_escape_timeout,
                    TypedAhead* typed_ahead = nullptr);
 

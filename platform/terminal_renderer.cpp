@@ -725,6 +725,20 @@ std::string TerminalRenderer::movement(int row, int column) const {
   return best;
 }
 
+void TerminalRenderer::leave_bytes(std::string& out) const {
+  out += "\x1b[0m\x1b[0 q\x1b[?25h";
+  if (const int row = notice_row(); row > 0) {
+    out += "\x1b[";
+    append_number(out, row);
+    out += "H\x1b[K";
+  }
+  if (const int row = lowest_row_in_use(); row > 0) {
+    out += "\x1b[";
+    append_number(out, row);
+    out += "H\r\n";
+  }
+}
+
 // A row's use is counted again only once it changed.
 int TerminalRenderer::lowest_row_in_use() const {
   for (int row = view_.last_row(); row >= view_.first_row; --row) {

@@ -68,6 +68,13 @@ class TerminalRenderer {
   int lowest_row_in_use() const;
   // The terminal's row that shows the size notice; 0 when none does.
   int notice_row() const { return notice_shown_ ? view_.notice_row : 0; }
+  // Appends the bytes that leave the terminal as the program found it,
+  // written for it when a signal stops or ends the program: the attributes
+  // reset, the cursor visible in the terminal's own shape, the size notice
+  // erased, and the cursor at the start of the row below the lowest one in
+  // use, by a line end, so that it scrolls when that row is the terminal's
+  // last.
+  void leave_bytes(std::string& out) const;
   // The part of the model the terminal shows since the last render.
   const Viewport& view() const { return view_; }
 

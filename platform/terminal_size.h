@@ -10,7 +10,12 @@ struct TerminalSize {
   int rows;
 };
 
-// The size of the terminal on fd; nothing when it cannot be told.
-std::optional<TerminalSize> read_terminal_size(int fd);
+// What a host gives the terminal display to tell its terminal's size by.
+class TerminalSizeSource {
+ public:
+  virtual ~TerminalSizeSource() = default;
+  // The size of the terminal on fd; nothing when it cannot be told.
+  virtual std::optional<TerminalSize> size_of(int fd) const = 0;
+};
 
 }  // namespace vortano::platform

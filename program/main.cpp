@@ -2,12 +2,13 @@
 // floating-point environment, the start-up steps of the program end, the
 // console, then the calculator.
 #include <new>
+#include <optional>
 
 #include "calculator/loop_calculator.h"
 #include "console/console.h"
 #include "console/line_input.h"
 #include "platform/host.h"
-#include "platform/posix_os.h"
+#include "platform/stream_os.h"
 #include "program/command_line.h"
 #include "program/program_end.h"
 #include "runtime/error_report.h"
@@ -18,13 +19,15 @@ int main(int argc, char* argv[]) {
   // Answered before the host is opened: neither the terminal's mode nor its
   // screen changes.
   if (const auto status = answer_command_line(argc, argv)) return *status;
-  platform::Host host;
+  std::optional<platform::Host> opened;
   try {
-    host = platform::open_host();
+    opened.emplace(platform::open_host());
   } catch (const std::bad_alloc&) {
-    platform::PosixOs os;
+    // No host to ask: the streams as redirected ones.
+    platform::StreamOs os;
     return report_start_up_failure(os, start_up_message::out_of_memory);
   }
+  platform::Host& host = *opened;
   init_float_environment();
 #ifndef VORTANO_WITHOUT_FLOAT_SELF_TEST
   if (!float_environment_self_test()) {

@@ -1,60 +1,68 @@
 // The host on WebAssembly (WASI): no terminal device, no terminfo database,
 // no signals. A page that runs the program in a terminal widget hands that
-// widget over as standard input and output, already raw.
+// widget over as standard input and output, already raw. Nothing ends or
+// stops the program from outside and no terminal event ever comes, so the
+// display has no leave bytes to set, and the reader that went away ends the
+// program quietly. The terminal cannot be asked where its cursor stands:
+// it is handed over freshly cleared for each run, the cursor at the top
+// left, and the program's standard output cannot read an answer.
 #include "platform/host.h"
 
 #include <unistd.h>
 
-#include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "platform/control_codes.h"
-#include "platform/posix_os.h"
+#include "platform/environment.h"
 #include "platform/stream_keyboard.h"
+#include "platform/stream_os.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_keyboard.h"
-#include "platform/terminal_session.h"
+#include "platform/terminal_parts.h"
 #include "platform/terminal_traits.h"
 #include "platform/terminfo_entry.h"
 #include "platform/unseen_display.h"
+#include "platform/wasi/terminal_session.h"
+#include "platform/wasi/terminal_size.h"
 
 namespace vortano::platform {
 
 namespace {
 
-std::string_view environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
+struct WasiParts final : HostParts {
+  NoTerminalEvents events;
+  WasiTerminalSession session{STDIN_FILENO};
+  EnvironmentTerminalSize size;
+
+  TerminalParts terminal() { return TerminalParts(session, events, size, nullptr, nullptr); }
+};
 
 }  // namespace
 
 Host open_host() {
-  Host host;
-  host.terminal = std::make_unique<TerminalSession>(STDIN_FILENO);
-  host.os = std::make_unique<PosixOs>(STDIN_FILENO, STDOUT_FILENO, host.terminal.get());
+  auto parts = std::make_unique<WasiParts>();
+  auto os = std::make_unique<StreamOs>(STDIN_FILENO, STDOUT_FILENO, &parts->session);
   // Nothing is read before the keyboard reads: nothing is typed ahead.
-  host.typed_ahead = std::make_unique<TypedAhead>();
   // Without a terminfo database the key decoder's own xterm sequences do,
   // and erasing is not trusted to fill with the background.
-  if (is_terminal(STDOUT_FILENO)) {
-    host.display = std::make_unique<TerminalDisplay>(
-        STDOUT_FILENO, *host.terminal, terminal_traits(TerminfoEntry{}, environment("COLORTERM")),
-        nullptr);
+  std::unique_ptr<TextDisplay> display;
+  if (is_wasi_terminal(STDOUT_FILENO)) {
+    display = std::make_unique<TerminalDisplay>(
+        STDOUT_FILENO, parts->terminal(),
+        terminal_traits(TerminfoEntry{}, environment("COLORTERM")));
   } else {
-    host.display = std::make_unique<UnseenDisplay>();
+    display = std::make_unique<UnseenDisplay>();
   }
   // An xterm's Backspace is DEL.
-  if (is_terminal(STDIN_FILENO)) {
-    host.keyboard = std::make_unique<TerminalKeyboard>(*host.terminal, delete_character,
-                                                       std::vector<KeyString>{});
+  std::unique_ptr<Keyboard> keyboard;
+  if (is_wasi_terminal(STDIN_FILENO)) {
+    keyboard = std::make_unique<TerminalKeyboard>(parts->session, parts->events, delete_character,
+                                                  std::vector<KeyString>{});
   } else {
-    host.keyboard = std::make_unique<StreamKeyboard>(STDIN_FILENO);
+    keyboard = std::make_unique<StreamKeyboard>(STDIN_FILENO, parts->events);
   }
-  return host;
+  return Host(std::move(parts), std::move(os), std::move(display), std::move(keyboard));
 }
 
 }  // namespace vortano::platform

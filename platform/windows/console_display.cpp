@@ -46,13 +46,16 @@ ScanLines scan_lines_of(const CONSOLE_CURSOR_INFO& info) {
 
 }  // namespace
 
-ConsoleDisplay::ConsoleDisplay(HANDLE output)
-    : output_(output), model_(standard_columns, standard_rows) {}
+ConsoleDisplay::ConsoleDisplay(const ConsoleState& console, const TerminalEvents& events)
+    : console_(console),
+      output_(console.output()),
+      model_(standard_columns, standard_rows),
+      events_(events) {}
 
 ConsoleDisplay::~ConsoleDisplay() {
   cursor_ = start_cursor_;
   draw_cursor();
-  restore_console_output();
+  console_.restore_output();
 }
 
 DisplayStart ConsoleDisplay::read_start() {

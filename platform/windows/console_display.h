@@ -14,13 +14,15 @@
 #include "platform/terminal_events.h"
 #include "platform/text_display.h"
 #include "platform/viewport.h"
+#include "platform/windows/console_state.h"
 
 namespace vortano::platform {
 
 class ConsoleDisplay final : public TextDisplay {
  public:
-  // output is the console's screen buffer; it stays open.
-  explicit ConsoleDisplay(HANDLE output);
+  // Draws on the console's screen buffer, which stays open, and puts it back
+  // as found at the end; a resize is among the events.
+  ConsoleDisplay(const ConsoleState& console, const TerminalEvents& events);
   ~ConsoleDisplay() override;
   ConsoleDisplay(const ConsoleDisplay&) = delete;
   ConsoleDisplay& operator=(const ConsoleDisplay&) = delete;
@@ -51,6 +53,7 @@ class ConsoleDisplay final : public TextDisplay {
   void draw_rows();
   void draw_cursor();
 
+  const ConsoleState& console_;
   HANDLE output_;
   CellGrid model_;
   COORD origin_{0, 0};

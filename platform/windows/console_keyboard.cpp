@@ -1,7 +1,6 @@
 #include "platform/windows/console_keyboard.h"
 
 #include "platform/control_codes.h"
-#include "platform/terminal_events.h"
 #include "platform/windows/console_breaks.h"
 #include "platform/windows/console_keys.h"
 
@@ -22,7 +21,7 @@ std::optional<Key> ConsoleKeyboard::read_record() {
     return std::nullopt;
   }
   if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
-    note_resize();
+    events_.note_resize();
     resized_ = true;
     return std::nullopt;
   }

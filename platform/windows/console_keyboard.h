@@ -8,13 +8,15 @@
 #include <optional>
 
 #include "platform/keyboard.h"
+#include "platform/windows/console_events.h"
 
 namespace vortano::platform {
 
 class ConsoleKeyboard final : public Keyboard {
  public:
-  // input is the console's input handle; it stays open.
-  explicit ConsoleKeyboard(HANDLE input) : input_(input) {}
+  // input is the console's input handle; it stays open. Its resize records
+  // are noted among the events.
+  ConsoleKeyboard(HANDLE input, ConsoleEvents& events) : input_(input), events_(events) {}
 
   bool key_waiting() override;
   KeyWait wait_key() override;
@@ -27,6 +29,7 @@ class ConsoleKeyboard final : public Keyboard {
   bool record_waiting();
 
   HANDLE input_;
+  ConsoleEvents& events_;
   std::optional<Key> ahead_;  // read by key_waiting(), not yet taken
   Key repeated_{};            // a record's key with a repeat count
   unsigned repeats_left_ = 0;

@@ -1,27 +1,12 @@
 #include "platform/windows/console_state.h"
 
 #include <algorithm>
-#include <atomic>
+
+#include "platform/windows/console_state_mirror.h"
 
 namespace vortano::platform {
 
 namespace {
-
-struct SavedOutput {
-  DWORD mode = 0;
-  CONSOLE_SCREEN_BUFFER_INFO buffer{};
-  CONSOLE_CURSOR_INFO cursor{};
-};
-
-// Written once by save_console_state(), before any other thread can read
-// them; read by whichever thread ends the program.
-HANDLE input = INVALID_HANDLE_VALUE;
-HANDLE output = INVALID_HANDLE_VALUE;
-DWORD input_mode = 0;
-SavedOutput saved_output;
-UINT input_code_page = 0;
-UINT output_code_page = 0;
-std::atomic<bool> saved{false};
 
 bool is_console(HANDLE handle) {
   DWORD mode = 0;
@@ -58,63 +43,45 @@ void set_console_sizes(HANDLE handle, COORD buffer, SHORT window_columns, SHORT 
   SetConsoleScreenBufferSize(handle, buffer);
 }
 
-void save_console_state() {
-  if (saved.load()) return;
+ConsoleState::ConsoleState() {
   HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
   if (is_console(in)) {
-    input = in;
-    GetConsoleMode(input, &input_mode);
+    saved_.input = in;
+    GetConsoleMode(saved_.input, &saved_.input_mode);
   }
-  output = output_console();
-  if (output != INVALID_HANDLE_VALUE) {
-    GetConsoleMode(output, &saved_output.mode);
-    GetConsoleScreenBufferInfo(output, &saved_output.buffer);
-    GetConsoleCursorInfo(output, &saved_output.cursor);
+  saved_.output = output_console();
+  if (saved_.output != INVALID_HANDLE_VALUE) {
+    GetConsoleMode(saved_.output, &saved_.output_mode);
+    GetConsoleScreenBufferInfo(saved_.output, &saved_.buffer);
+    GetConsoleCursorInfo(saved_.output, &saved_.cursor);
   }
-  if (input != INVALID_HANDLE_VALUE || output != INVALID_HANDLE_VALUE) {
-    input_code_page = GetConsoleCP();
-    output_code_page = GetConsoleOutputCP();
+  if (saved_.input != INVALID_HANDLE_VALUE || saved_.output != INVALID_HANDLE_VALUE) {
+    saved_.input_code_page = GetConsoleCP();
+    saved_.output_code_page = GetConsoleOutputCP();
   }
-  saved.store(true);
+  mirror_console_state(saved_);
 }
 
-HANDLE console_input() {
-  return input;
+void restore_console_input(const SavedConsole& saved) {
+  if (saved.input == INVALID_HANDLE_VALUE) return;
+  SetConsoleMode(saved.input, saved.input_mode);
+  SetConsoleCP(saved.input_code_page);
 }
 
-HANDLE console_output() {
-  return output;
-}
-
-DWORD saved_input_mode() {
-  return input_mode;
-}
-
-void restore_console_input() {
-  if (!saved.load() || input == INVALID_HANDLE_VALUE) return;
-  SetConsoleMode(input, input_mode);
-  SetConsoleCP(input_code_page);
-}
-
-void restore_console_output() {
-  if (!saved.load() || output == INVALID_HANDLE_VALUE) return;
-  const CONSOLE_SCREEN_BUFFER_INFO& buffer = saved_output.buffer;
+void restore_console_output(const SavedConsole& saved) {
+  if (saved.output == INVALID_HANDLE_VALUE) return;
+  const CONSOLE_SCREEN_BUFFER_INFO& buffer = saved.buffer;
   CONSOLE_SCREEN_BUFFER_INFO now{};
-  if (GetConsoleScreenBufferInfo(output, &now) != 0 &&
+  if (GetConsoleScreenBufferInfo(saved.output, &now) != 0 &&
       (now.dwSize.X != buffer.dwSize.X || now.dwSize.Y != buffer.dwSize.Y)) {
-    set_console_sizes(output, buffer.dwSize,
+    set_console_sizes(saved.output, buffer.dwSize,
                       static_cast<SHORT>(buffer.srWindow.Right - buffer.srWindow.Left + 1),
                       static_cast<SHORT>(buffer.srWindow.Bottom - buffer.srWindow.Top + 1));
   }
-  SetConsoleTextAttribute(output, buffer.wAttributes);
-  SetConsoleCursorInfo(output, &saved_output.cursor);
-  SetConsoleMode(output, saved_output.mode);
-  SetConsoleOutputCP(output_code_page);
-}
-
-void restore_console_state() {
-  restore_console_input();
-  restore_console_output();
+  SetConsoleTextAttribute(saved.output, buffer.wAttributes);
+  SetConsoleCursorInfo(saved.output, &saved.cursor);
+  SetConsoleMode(saved.output, saved.output_mode);
+  SetConsoleOutputCP(saved.output_code_page);
 }
 
 }  // namespace vortano::platform

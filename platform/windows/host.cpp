@@ -7,18 +7,17 @@
 #include <io.h>
 #include <windows.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
-#include "platform/posix_os.h"
-#include "platform/signals.h"
 #include "platform/stream_keyboard.h"
-#include "platform/terminal_session.h"
+#include "platform/stream_os.h"
 #include "platform/unseen_display.h"
 #include "platform/windows/console_display.h"
+#include "platform/windows/console_events.h"
 #include "platform/windows/console_keyboard.h"
+#include "platform/windows/console_session.h"
 #include "platform/windows/console_state.h"
+#include "platform/windows/signals.h"
 
 namespace vortano::platform {
 
@@ -35,31 +34,38 @@ constexpr UINT code_page_437 = 437;
   return true;
 }();
 
+// The console's state first: saved before the handlers that put it back
+// are installed, and before anything changes it.
+struct WindowsParts final : HostParts {
+  ConsoleState console;
+  ConsoleSignals signals{console};
+  ConsoleEvents events;
+  ConsoleSession session{0, console};
+};
+
 }  // namespace
 
 Host open_host() {
-  save_console_state();
-  std::atexit(restore_console_state);
-  install_signal_handlers();
+  auto parts = std::make_unique<WindowsParts>();
+  const ConsoleState& console = parts->console;
   // Bytes written to the console as text are taken as code page 437.
-  if (console_input() != INVALID_HANDLE_VALUE) SetConsoleCP(code_page_437);
-  if (console_output() != INVALID_HANDLE_VALUE) SetConsoleOutputCP(code_page_437);
+  if (console.input() != INVALID_HANDLE_VALUE) SetConsoleCP(code_page_437);
+  if (console.output() != INVALID_HANDLE_VALUE) SetConsoleOutputCP(code_page_437);
 
-  Host host;
-  host.terminal = std::make_unique<TerminalSession>(0);
-  host.os = std::make_unique<PosixOs>(0, 1, host.terminal.get());
-  host.typed_ahead = std::make_unique<TypedAhead>();
-  if (console_output() != INVALID_HANDLE_VALUE) {
-    host.display = std::make_unique<ConsoleDisplay>(console_output());
+  auto os = std::make_unique<StreamOs>(0, 1, &parts->session, &parts->signals);
+  std::unique_ptr<TextDisplay> display;
+  if (console.output() != INVALID_HANDLE_VALUE) {
+    display = std::make_unique<ConsoleDisplay>(console, parts->events);
   } else {
-    host.display = std::make_unique<UnseenDisplay>();
+    display = std::make_unique<UnseenDisplay>();
   }
-  if (console_input() != INVALID_HANDLE_VALUE) {
-    host.keyboard = std::make_unique<ConsoleKeyboard>(console_input());
+  std::unique_ptr<Keyboard> keyboard;
+  if (console.input() != INVALID_HANDLE_VALUE) {
+    keyboard = std::make_unique<ConsoleKeyboard>(console.input(), parts->events);
   } else {
-    host.keyboard = std::make_unique<StreamKeyboard>(0);
+    keyboard = std::make_unique<StreamKeyboard>(0, parts->events);
   }
-  return host;
+  return Host(std::move(parts), std::move(os), std::move(display), std::move(keyboard));
 }
 
 }  // namespace vortano::platform

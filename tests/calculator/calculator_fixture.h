@@ -9,11 +9,11 @@
 #include "calculator/loop_report.h"
 #include "console/console.h"
 #include "console/line_input.h"
-#include "platform/memory_display.h"
-#include "platform/memory_keyboard.h"
-#include "platform/memory_os.h"
 #include "program/program_end.h"
 #include "runtime/float_environment.h"
+#include "tests/support/memory_display.h"
+#include "tests/support/memory_keyboard.h"
+#include "tests/support/memory_os.h"
 
 namespace vortano::testing {
 

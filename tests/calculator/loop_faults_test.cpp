@@ -10,9 +10,9 @@
 #include "calculator/loop_report.h"
 #include "calculator/result_labels.h"
 #include "calculator_fixture.h"
-#include "platform/memory_display.h"
-#include "platform/memory_os.h"
 #include "runtime/float_environment.h"
+#include "tests/support/memory_display.h"
+#include "tests/support/memory_os.h"
 
 namespace vortano {
 namespace {

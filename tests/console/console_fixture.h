@@ -12,9 +12,9 @@
 
 #include "console/console.h"
 #include "platform/control_codes.h"
-#include "platform/memory_display.h"
-#include "platform/memory_keyboard.h"
-#include "platform/memory_os.h"
+#include "tests/support/memory_display.h"
+#include "tests/support/memory_keyboard.h"
+#include "tests/support/memory_os.h"
 
 namespace vortano::testing {
 

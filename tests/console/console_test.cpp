@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_display.h"
-#include "platform/memory_os.h"
 #include "runtime/run_error.h"
+#include "tests/support/memory_display.h"
+#include "tests/support/memory_os.h"
 
 namespace vortano {
 namespace {

@@ -8,8 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/environment.h"
+#include "platform/posix/terminfo_entry.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_traits.h"
+#include "tests/platform/posix/posix_terminal.h"
 
 namespace {
 
@@ -22,18 +25,13 @@ void put(vortano::platform::TextDisplay& display, int row, int column, std::stri
   display.write_cells(row, column, cells);
 }
 
-std::string_view environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
 }  // namespace
 
 int main() {
   using namespace vortano::platform;
-  const TerminalSession terminal(STDOUT_FILENO);
+  PosixTerminal terminal(STDOUT_FILENO);
   TerminalDisplay display(
-      STDOUT_FILENO, terminal,
+      STDOUT_FILENO, terminal.parts(),
       terminal_traits(load_terminfo_entry(environment("TERM")), environment("COLORTERM")));
   const DisplayStart start = display.read_start();
   if (!start.text_mode_usable) display.set_text_mode(start.columns, start.rows);

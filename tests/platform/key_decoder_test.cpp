@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminfo_entry.h"
+#include "platform/posix/terminfo_entry.h"
 
 namespace vortano::platform {
 namespace {

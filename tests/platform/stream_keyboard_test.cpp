@@ -16,6 +16,9 @@ namespace {
 
 using StreamKeyboardTest = PipeTest;
 
+// The stream's own reads, which no terminal event wakes here.
+const NoTerminalEvents no_events;
+
 // The characters up to the end of the stream.
 std::string characters_until_end(StreamKeyboard& keyboard) {
   std::string characters;
@@ -73,7 +76,7 @@ TEST_F(StreamKeyboardTest, LineEndsAndBytesTakenAsTyped) {
     ASSERT_EQ(open_pipe(fds), 0);
     ASSERT_EQ(write(fds[1], c.input.data(), c.input.size()), static_cast<ssize_t>(c.input.size()));
     close(fds[1]);
-    StreamKeyboard keyboard(fds[0]);
+    StreamKeyboard keyboard(fds[0], no_events);
     EXPECT_EQ(characters_until_end(keyboard), c.characters);
     EXPECT_EQ(next_key(keyboard), std::nullopt);  // and it stays ended
     EXPECT_FALSE(keyboard.key_waiting());
@@ -82,7 +85,7 @@ TEST_F(StreamKeyboardTest, LineEndsAndBytesTakenAsTyped) {
 }
 
 TEST_F(StreamKeyboardTest, CarriageReturnAndLineFeedInSeparateReads) {
-  StreamKeyboard keyboard(read_end());
+  StreamKeyboard keyboard(read_end(), no_events);
   type("a\r");
   EXPECT_EQ(next_key(keyboard), Key::of_character('a'));
   EXPECT_EQ(next_key(keyboard), Key::of_character(13));
@@ -104,7 +107,7 @@ TEST_F(StreamKeyboardTest, AByteOrderMarkInPiecesIsSkippedAllTheSame) {
     SCOPED_TRACE(after);
     int fds[2];
     ASSERT_EQ(open_pipe(fds), 0);
-    StreamKeyboard keyboard(fds[0]);
+    StreamKeyboard keyboard(fds[0], no_events);
     for (const char* piece : {"\xef", "\xbb"}) {
       ASSERT_EQ(write(fds[1], piece, 1), 1);
       EXPECT_FALSE(keyboard.key_waiting());
@@ -129,7 +132,7 @@ TEST_F(StreamKeyboardTest, FileLargerThanTheBufferWithCrLfAcrossItsEdge) {
   ASSERT_EQ(std::fwrite(content.data(), 1, content.size(), file), content.size());
   std::fflush(file);
   std::rewind(file);
-  StreamKeyboard keyboard(fileno(file));
+  StreamKeyboard keyboard(fileno(file), no_events);
   std::string expected;
   for (int block = 0; block < 8; ++block) expected += std::string(4095, 'x') + "\r";
   expected += "end";
@@ -144,7 +147,7 @@ TEST_F(StreamKeyboardTest, FileLargerThanTheBufferWithCrLfAcrossItsEdge) {
 TEST(StreamKeyboard, EndlessDroppedBytesDoNotHoldTheProgram) {
   const int zeros = open("/dev/zero", O_RDONLY | O_CLOEXEC);
   ASSERT_GE(zeros, 0);
-  StreamKeyboard keyboard(zeros);
+  StreamKeyboard keyboard(zeros, no_events);
   EXPECT_FALSE(keyboard.key_waiting());
   EXPECT_EQ(keyboard.wait_key().end, KeyWait::End::woken);
   close(zeros);

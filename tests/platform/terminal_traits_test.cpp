@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/posix/terminfo_entry.h"
+
 namespace vortano::platform {
 namespace {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <utility>
 
-#include "platform/memory_display.h"
-#include "platform/memory_keyboard.h"
-#include "platform/memory_os.h"
 #include "platform/output_failure.h"
 #include "runtime/code_location.h"
 #include "runtime/float_environment.h"
 #include "runtime/run_error.h"
+#include "tests/support/memory_display.h"
+#include "tests/support/memory_keyboard.h"
+#include "tests/support/memory_os.h"
 
 namespace vortano {
 

@@ -54,6 +54,7 @@ class ConsoleInput : public testing::Test {
   }
 
   HANDLE input_ = INVALID_HANDLE_VALUE;
+  ConsoleEvents events_;
 };
 
 // A held key comes as one record with its repeat count: the key is taken
@@ -80,7 +81,7 @@ TEST_F(ConsoleInput, ARecordsKeyIsTakenAsOftenAsItRepeats) {
   const INPUT_RECORD next = key_record(true, 1, 'Z', L'z');
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ConsoleKeyboard keyboard(input_);
+    ConsoleKeyboard keyboard(input_, events_);
     put({c.record, next});
     std::vector<Key> expected = c.keys;
     expected.push_back(Key::of_character('z'));
@@ -91,7 +92,7 @@ TEST_F(ConsoleInput, ARecordsKeyIsTakenAsOftenAsItRepeats) {
 // Keys typed ahead and discarded (the return prompt's) include the rest of
 // a held key's repeats.
 TEST_F(ConsoleInput, DiscardingDropsTheRepeatsLeft) {
-  ConsoleKeyboard keyboard(input_);
+  ConsoleKeyboard keyboard(input_, events_);
   put({key_record(true, 5, 'A', L'a')});
   ASSERT_TRUE(keyboard.key_waiting());
   EXPECT_EQ(keyboard.wait_key().key, Key::of_character('a'));
