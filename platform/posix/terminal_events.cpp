@@ -64,27 +64,19 @@ void note_continue() {
   wake_waiters();
 }
 
-int terminal_event_wake_fd() {
-  return wake_pipe[0];
-}
-
-void drain_terminal_event_wakes() {
-  if (wake_pipe[0] < 0) return;
-  char bytes[64];
-  while (read(wake_pipe[0], bytes, sizeof bytes) > 0) {
-  }
-}
-
 TerminalEventCounts PosixTerminalEvents::counts() const {
   return terminal_event_counts();
 }
 
 int PosixTerminalEvents::wake_fd() const {
-  return terminal_event_wake_fd();
+  return wake_pipe[0];
 }
 
 void PosixTerminalEvents::drain_wakes() const {
-  drain_terminal_event_wakes();
+  if (wake_pipe[0] < 0) return;
+  char bytes[64];
+  while (read(wake_pipe[0], bytes, sizeof bytes) > 0) {
+  }
 }
 
 TerminalEventCounts terminal_event_counts() {

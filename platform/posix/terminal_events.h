@@ -17,14 +17,11 @@ void install_terminal_event_signals();
 void note_resize();
 void note_continue();
 
-// Readable after an event has been noted; -1 before the handlers are
-// installed. Drained by drain_terminal_event_wakes().
-int terminal_event_wake_fd();
-void drain_terminal_event_wakes();
-
 // The events counted so far.
 TerminalEventCounts terminal_event_counts();
 
+// The counts, and the wake descriptor the handlers write to (-1 before
+// they are installed).
 class PosixTerminalEvents final : public TerminalEvents {
  public:
   TerminalEventCounts counts() const override;
