@@ -5,6 +5,7 @@
 
 #include "program/output_writer.h"
 #include "program/program_end.h"
+#include "program/quoted.h"
 #include "program/sweep_output.h"
 #include "program/version.h"
 #include "runtime/float_environment.h"
@@ -60,12 +61,6 @@ constexpr std::string_view usage =
     "error, exit status 2. See vortano(1).\n";
 
 constexpr std::string_view try_help = "Try 'vortano --help' for more information.\n";
-
-std::string quoted(std::string_view text) {
-  std::string quoted(1, '\'');
-  quoted.append(text).push_back('\'');
-  return quoted;
-}
 
 }  // namespace
 

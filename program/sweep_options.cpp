@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "program/quoted.h"
 #include "runtime/run_error.h"
 
 namespace vortano {
@@ -33,12 +34,6 @@ constexpr std::array<NamedOption, 12> named_options{{
 struct OptionError {
   std::string message;
 };
-
-std::string quoted(std::string_view text) {
-  std::string quoted(1, '\'');
-  quoted.append(text).push_back('\'');
-  return quoted;
-}
 
 // The single the text gives at a number prompt; the prompt's refusals are
 // the option's errors.
