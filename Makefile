@@ -185,7 +185,7 @@ test-cross: $(addprefix cross-,$(CROSS_TARGETS))
 	  $(foreach target,$(CROSS_TARGETS),cross-$(target)=$(target))
 
 .PHONY: $(addprefix cross-,$(CROSS_TARGETS))
-$(addprefix cross-,$(CROSS_TARGETS)): cross-%: reference
+$(addprefix cross-,$(CROSS_TARGETS)): cross-%: reference deps
 	@$(STEP) cross-$* -- $(CONFIGURE) -B build-$* -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$(toolchain_$*).cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DVORTANO_REFERENCE_BUILD=$(abspath $(BUILD))
 	@$(STEP) cross-$* -- cmake --build build-$* -j $(JOBS)

@@ -163,6 +163,23 @@ class BuildTrees(unittest.TestCase):
         self.assertEqual([command for command in workspace.make(["program", "test-windows"])
                           if command[1] and command[0] in ("build", "build-windows")], [])
 
+    def test_a_goal_installs_its_needs_though_the_program_is_configured(self):
+        # A cross build is configured by every test-cross, so its compilers
+        # and libraries are installed even when build/ was configured before.
+        workspace = self.workspace()
+        workspace.make(["program"])
+        workspace.make(["test-cross"])
+        started = [line.split()[2:] for line in workspace.log.read_text().splitlines()
+                   if line.startswith("start ")]
+        installs = [index for index, argv in enumerate(started)
+                    if argv[0] == "install-deps" and "cross" in argv]
+        cross_configures = [index for index, argv in enumerate(started)
+                            if argv[0] == "cmake" and "-B" in argv and
+                            argv[argv.index("-B") + 1].startswith("build-a")]
+        self.assertTrue(installs, "make test-cross did not install the cross builds' needs")
+        self.assertTrue(cross_configures)
+        self.assertLess(installs[0], min(cross_configures))
+
     def test_a_tree_configured_without_its_tests_or_not_to_the_end_is_configured_anew(self):
         for leftover, remove in (("CMakeCache.txt", False), ("cmake_install.cmake", True)):
             with self.subTest(leftover=leftover):
