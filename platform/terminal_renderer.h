@@ -6,11 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/cell_grid.h"
+#include "platform/escape_sequences.h"
 #include "platform/text_display.h"
 #include "platform/viewport.h"
 
@@ -177,15 +179,15 @@ class TerminalRenderer {
   int at_row_ = 1;
   int at_column_ = 1;  // terminal_columns_ + 1: the last column was just written
 
-  // The cursor as the program wants it and as the terminal shows it. The
-  // shape is a DECSCUSR style, 0 the terminal's own; -1 is not known.
+  // The cursor as the program wants it and as the terminal shows it; -1 and
+  // no style are not known.
   bool want_visible_ = true;
-  int want_style_ = 0;
+  CursorStyle want_style_ = CursorStyle::terminal_own;
   bool placed_ = false;
   int cursor_row_ = 1;
   int cursor_column_ = 1;
   int shown_visible_ = 1;
-  int shown_style_ = 0;
+  std::optional<CursorStyle> shown_style_ = CursorStyle::terminal_own;
   bool reset_pending_ = false;
   int bells_ = 0;
 };
