@@ -48,7 +48,6 @@ struct Key {
 
   static constexpr Key of_character(std::uint8_t c) { return Key{KeyId::character, c, 0}; }
   static constexpr Key of(KeyId id, std::uint8_t number = 0) { return Key{id, 0, number}; }
-  constexpr bool is_character() const { return id == KeyId::character; }
   friend constexpr bool operator==(const Key&, const Key&) = default;
 };
 
