@@ -27,11 +27,14 @@ enum class KeyId : std::uint8_t {
   ctrl_end,
   ctrl_page_up,
   ctrl_page_down,
-  function,        // F1-F12; Key::number is 1-12
-  shift_function,  // Shift, Ctrl or Alt with F1-F12; Key::number is 1-12
+  // F1-F12, alone or with Shift, Ctrl or Alt; Key::number is 1-12.
+  function,
+  shift_function,
   ctrl_function,
   alt_function,
-  alt_letter,  // Alt with a letter, a digit, "-" or "="; Key::number is the ASCII character
+  // Alt with a letter, a digit, "-" or "="; Key::number is the ASCII
+  // character.
+  alt_letter,
   alt_digit,
   alt_minus,
   alt_equals,
