@@ -41,7 +41,9 @@ enum class KeyId : std::uint8_t {
   shift_tab,
   ctrl_print_screen,
   ctrl_2,
-  other,  // any other key without a character (Alt+Backspace, keypad 5, ...)
+  // Any other key without a character (Alt+Backspace, keypad 5, ...); the
+  // last, which the line editor's bindings count up to.
+  other,
 };
 
 struct Key {
