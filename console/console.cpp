@@ -26,10 +26,11 @@ CursorShape shape_of(ScanLines lines) {
   return lines.first <= 4 ? CursorShape::half_block : CursorShape::underline;
 }
 
-// The position step of a line end. Returns true when the row stayed on the
-// window's bottom row, where the window has to scroll. The last row of the
-// screen lies below the window and counts as its bottom row.
-bool step_to_next_row(ConsoleState& state) {
+// Advances the output position a row, the position step of a line end.
+// Returns true when the row stayed on the window's bottom row, where the
+// window has to scroll. The last row of the screen lies below the window and
+// counts as its bottom row.
+bool advance_row(ConsoleState& state) {
   state.cursor_column = 1;
   if (state.cursor_row >= state.window_bottom) {
     state.cursor_row = state.window_bottom;
@@ -60,7 +61,7 @@ void scroll_text_window(platform::TextDisplay& display, const ConsoleState& stat
 }
 
 void line_end_on_screen(platform::TextDisplay& display, ConsoleState& state) {
-  if (step_to_next_row(state)) scroll_text_window(display, state);
+  if (advance_row(state)) scroll_text_window(display, state);
 }
 
 // A printable character at the output position; a full line first moves on

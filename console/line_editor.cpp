@@ -1,6 +1,8 @@
 #include "console/line_editor.h"
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 
 #include "platform/control_codes.h"
 #include "runtime/run_error.h"
@@ -10,162 +12,72 @@ namespace vortano {
 using platform::Key;
 using platform::KeyId;
 
-enum class EditAction {
-  type,  // a character for the line
-  enter,
-  erase_line,
-  backspace,
-  delete_under,
-  toggle_insert,
-  left,
-  right,
-  home,
-  end,
-  word_left,
-  word_right,
-  erase_to_end,
-  tab,
-  toggle_key_line,
-  interrupt,
-  beep,  // keeps insert mode
-  // The three that leave the line alone, each apart for what it does
-  // besides: a discarded character is as if no key had been pressed (the
-  // characters typed ahead around it stay one batch); the line feed
-  // switches insert mode off; an ignored key keeps it, with no beep.
-  discard,
-  insert_off,
-  ignore,
-};
-
 namespace {
 
 constexpr std::uint8_t discarded_character = 253;
 
-using Action = EditAction;
-
-Action character_action(std::uint8_t c) {
-  using namespace platform;
-  switch (c) {
-    case null_character:
-    case discarded_character:
-      return Action::discard;
-    case carriage_return:
-      return Action::enter;
-    case escape:
-    case ctrl('U'):
-      return Action::erase_line;
-    case backspace:
-      return Action::backspace;
-    case ctrl('R'):
-      return Action::toggle_insert;
-    case cursor_left:
-      return Action::left;
-    case cursor_right:
-      return Action::right;
-    case ctrl('K'):
-      return Action::home;
-    case ctrl('N'):
-      return Action::end;
-    case ctrl('B'):
-      return Action::word_left;
-    case ctrl('F'):
-      return Action::word_right;
-    case ctrl('E'):
-      return Action::erase_to_end;
-    case tab:
-      return Action::tab;
-    case ctrl('T'):
-      return Action::toggle_key_line;
-    case ctrl('C'):
-      return Action::interrupt;
-    case line_feed:
-      return Action::insert_off;
-    case bell:
-    case form_feed:
-    case cursor_up:
-    case cursor_down:
-      return Action::beep;
-    default:
-      return Action::type;
-  }
+// The keys of an action, as the keyboard gives them.
+constexpr Key typed(std::uint8_t character) {
+  return Key::of_character(character);
+}
+constexpr Key pressed(KeyId id) {
+  return Key::of(id);
 }
 
-Action key_action(const Key& key) {
-  switch (key.id) {
-    case KeyId::character:
-      return character_action(key.character);
-    case KeyId::left:
-      return Action::left;
-    case KeyId::right:
-      return Action::right;
-    case KeyId::home:
-      return Action::home;
-    case KeyId::end:
-      return Action::end;
-    case KeyId::insert:
-      return Action::toggle_insert;
-    case KeyId::del:
-      return Action::delete_under;
-    case KeyId::ctrl_left:
-      return Action::word_left;
-    case KeyId::ctrl_right:
-      return Action::word_right;
-    case KeyId::ctrl_end:
-      return Action::erase_to_end;
-    case KeyId::function:
-      return Action::ignore;
-    case KeyId::up:
-    case KeyId::down:
-    case KeyId::ctrl_home:
-    case KeyId::ctrl_page_down:
-    case KeyId::page_up:
-    case KeyId::page_down:
-    case KeyId::ctrl_page_up:
-    case KeyId::shift_function:
-    case KeyId::ctrl_function:
-    case KeyId::alt_function:
-    case KeyId::alt_letter:
-    case KeyId::alt_digit:
-    case KeyId::alt_minus:
-    case KeyId::alt_equals:
-    case KeyId::shift_tab:
-    case KeyId::ctrl_print_screen:
-    case KeyId::ctrl_2:
-      return Action::beep;
-    case KeyId::ctrl_up:
-    case KeyId::ctrl_down:
-    case KeyId::other:
-      return Action::ignore;
+class Keys {
+ public:
+  constexpr Keys(std::initializer_list<Key> keys) {
+    if (keys.size() > keys_.size()) throw "more keys than an action holds";
+    std::copy(keys.begin(), keys.end(), keys_.begin());
+    count_ = keys.size();
   }
-  return Action::ignore;
-}
+  constexpr const Key* begin() const { return keys_.data(); }
+  constexpr const Key* end() const { return keys_.data() + count_; }
 
-bool keeps_insert_mode(Action action) {
-  switch (action) {
-    case Action::backspace:
-    case Action::delete_under:
-    case Action::toggle_insert:
-    case Action::tab:
-    case Action::toggle_key_line:
-    case Action::beep:
-    case Action::ignore:
-      return true;
-    case Action::type:
-    case Action::discard:
-    case Action::enter:
-    case Action::erase_line:
-    case Action::left:
-    case Action::right:
-    case Action::home:
-    case Action::end:
-    case Action::word_left:
-    case Action::word_right:
-    case Action::erase_to_end:
-    case Action::interrupt:
-    case Action::insert_off:
-      return false;
+ private:
+  std::array<Key, 24> keys_{};
+  std::size_t count_ = 0;
+};
+
+// What a key does to the characters typed ahead and not yet put into the
+// line: it joins them, it is as if no key had been pressed (they stay one
+// batch around it), or they go into the line before it acts.
+enum class Batch : std::uint8_t { join, keep, put_first };
+
+// Every key without a character is bound (KeyId::other is the last); a
+// character that is bound to nothing is typed.
+constexpr std::size_t key_id_count = static_cast<std::size_t>(KeyId::other) + 1;
+constexpr std::uint8_t unbound = 0xFF;
+
+// Each key's place in the table of actions.
+struct Bindings {
+  std::array<std::uint8_t, 256> by_character{};
+  std::array<std::uint8_t, key_id_count> by_key_id{};
+};
+
+// A key bound twice, or a key without a character bound to none, stops the
+// build.
+template <typename Action, std::size_t count>
+constexpr Bindings bindings_of(const Action (&actions)[count]) {
+  static_assert(count < unbound);
+  Bindings bindings;
+  bindings.by_character.fill(unbound);
+  bindings.by_key_id.fill(unbound);
+  for (std::size_t index = 0; index < count; ++index) {
+    for (const Key& key : actions[index].keys) {
+      std::uint8_t& place = key.id == KeyId::character
+                                ? bindings.by_character[key.character]
+                                : bindings.by_key_id[static_cast<std::size_t>(key.id)];
+      if (place != unbound) throw "a key bound to two actions";
+      place = static_cast<std::uint8_t>(index);
+    }
   }
-  return false;
+  for (std::size_t id = 0; id < key_id_count; ++id) {
+    if (id != static_cast<std::size_t>(KeyId::character) && bindings.by_key_id[id] == unbound) {
+      throw "a key without a character bound to no action";
+    }
+  }
+  return bindings;
 }
 
 bool is_word_character(char c) {
@@ -223,61 +135,109 @@ std::optional<Key> LineEditor::next_key(bool typed_ahead) {
   return key;
 }
 
-void LineEditor::handle(Key key) {
-  const Action action = key_action(key);
-  if (action == Action::discard) return;
-  if (action == Action::type) {
-    if (line_.pending.size() == EntryLine::max_pending) put_pending();
-    line_.pending.push_back(static_cast<char>(key.character));
-    return;
-  }
-  put_pending();
-  if (!keeps_insert_mode(action)) line_.insert_mode = false;
-  act(action);
+struct LineEditor::Action {
+  Keys keys;
+  Batch batch;
+  // Insert mode stays on; every other action switches it off.
+  bool keeps_insert_mode;
+  // None: the key leaves the line alone.
+  void (LineEditor::*perform)();
+};
+
+const LineEditor::Action& LineEditor::action_for(Key key) {
+  using namespace platform;
+  using enum Batch;
+  // The first is every character bound to no other.
+  static constexpr Action actions[] = {
+      {{}, join, false, nullptr},
+      {{typed(carriage_return)}, put_first, false, &LineEditor::finish_line},
+      {{typed(escape), typed(ctrl('U'))}, put_first, false, &LineEditor::erase_line},
+      {{typed(platform::backspace)}, put_first, true, &LineEditor::erase_left},
+      {{pressed(KeyId::del)}, put_first, true, &LineEditor::delete_under_cursor},
+      {{typed(ctrl('R')), pressed(KeyId::insert)},
+       put_first,
+       true,
+       &LineEditor::toggle_insert_mode},
+      {{typed(platform::cursor_left), pressed(KeyId::left)},
+       put_first,
+       false,
+       &LineEditor::cursor_left},
+      {{typed(platform::cursor_right), pressed(KeyId::right)},
+       put_first,
+       false,
+       &LineEditor::cursor_right},
+      {{typed(ctrl('K')), pressed(KeyId::home)}, put_first, false, &LineEditor::cursor_home},
+      {{typed(ctrl('N')), pressed(KeyId::end)}, put_first, false, &LineEditor::cursor_end},
+      {{typed(ctrl('B')), pressed(KeyId::ctrl_left)},
+       put_first,
+       false,
+       &LineEditor::cursor_word_left},
+      {{typed(ctrl('F')), pressed(KeyId::ctrl_right)},
+       put_first,
+       false,
+       &LineEditor::cursor_word_right},
+      {{typed(ctrl('E')), pressed(KeyId::ctrl_end)}, put_first, false, &LineEditor::erase_to_end},
+      {{typed(platform::tab)}, put_first, true, &LineEditor::type_tab},
+      {{typed(ctrl('T'))}, put_first, true, &LineEditor::toggle_key_line},
+      {{typed(ctrl('C'))}, put_first, false, &LineEditor::interrupt},
+      {{typed(bell),
+        typed(form_feed),
+        typed(cursor_up),
+        typed(cursor_down),
+        pressed(KeyId::up),
+        pressed(KeyId::down),
+        pressed(KeyId::ctrl_home),
+        pressed(KeyId::ctrl_page_down),
+        pressed(KeyId::page_up),
+        pressed(KeyId::page_down),
+        pressed(KeyId::ctrl_page_up),
+        pressed(KeyId::shift_function),
+        pressed(KeyId::ctrl_function),
+        pressed(KeyId::alt_function),
+        pressed(KeyId::alt_letter),
+        pressed(KeyId::alt_digit),
+        pressed(KeyId::alt_minus),
+        pressed(KeyId::alt_equals),
+        pressed(KeyId::shift_tab),
+        pressed(KeyId::ctrl_print_screen),
+        pressed(KeyId::ctrl_2)},
+       put_first,
+       true,
+       &LineEditor::beep},
+      // The three that leave the line alone, each apart for what it does
+      // besides: a discarded character is as if no key had been pressed;
+      // the line feed switches insert mode off; an ignored key keeps it,
+      // with no beep.
+      {{typed(null_character), typed(discarded_character)}, keep, false, nullptr},
+      {{typed(line_feed)}, put_first, false, nullptr},
+      {{pressed(KeyId::function), pressed(KeyId::ctrl_up), pressed(KeyId::ctrl_down),
+        pressed(KeyId::other)},
+       put_first,
+       true,
+       nullptr},
+  };
+  static constexpr Bindings bindings = bindings_of(actions);
+  const std::uint8_t index = key.id == KeyId::character
+                                 ? bindings.by_character[key.character]
+                                 : bindings.by_key_id[static_cast<std::size_t>(key.id)];
+  return actions[index == unbound ? 0 : index];
 }
 
-// Typing and the keys that do nothing to the line have done all they do by
-// the time an action is taken (handle).
-void LineEditor::act(EditAction action) {
-  switch (action) {
-    case Action::enter:
-      return finish_line();
-    case Action::erase_line:
-      return erase_line();
-    case Action::backspace:
-      return erase_left();
-    case Action::delete_under:
-      return delete_under_cursor();
-    case Action::toggle_insert:
-      return toggle_insert_mode();
-    case Action::left:
-      return cursor_left();
-    case Action::right:
-      return cursor_right();
-    case Action::home:
-      return move_cursor(0);
-    case Action::end:
-      return move_cursor(line_.length());
-    case Action::word_left:
-      return move_cursor(word_left());
-    case Action::word_right:
-      return move_cursor(word_right());
-    case Action::erase_to_end:
-      return erase_from(line_.cursor);
-    case Action::tab:
-      return type_tab();
-    case Action::toggle_key_line:
-      return console_.toggle_key_line();
-    case Action::beep:
-      return console_.beep();
-    case Action::interrupt:
-      return interrupt();
-    case Action::type:
-    case Action::discard:
-    case Action::insert_off:
-    case Action::ignore:
+void LineEditor::handle(Key key) {
+  const Action& action = action_for(key);
+  switch (action.batch) {
+    case Batch::keep:
       return;
+    case Batch::join:
+      if (line_.pending.size() == EntryLine::max_pending) put_pending();
+      line_.pending.push_back(static_cast<char>(key.character));
+      return;
+    case Batch::put_first:
+      break;
   }
+  put_pending();
+  if (!action.keeps_insert_mode) line_.insert_mode = false;
+  if (action.perform != nullptr) (this->*action.perform)();
 }
 
 // --- Editing ---
@@ -323,9 +283,37 @@ void LineEditor::cursor_right() {
   }
 }
 
+void LineEditor::cursor_home() {
+  move_cursor(0);
+}
+
+void LineEditor::cursor_end() {
+  move_cursor(line_.length());
+}
+
+void LineEditor::cursor_word_left() {
+  move_cursor(word_start_left());
+}
+
+void LineEditor::cursor_word_right() {
+  move_cursor(word_start_right());
+}
+
+void LineEditor::erase_to_end() {
+  erase_from(line_.cursor);
+}
+
 // Blanks to the next multiple of eight.
 void LineEditor::type_tab() {
   put_into_line(std::string(8 - line_.cursor % 8, ' '));
+}
+
+void LineEditor::toggle_key_line() {
+  console_.toggle_key_line();
+}
+
+void LineEditor::beep() {
+  console_.beep();
 }
 
 void LineEditor::put_pending() {
@@ -373,14 +361,14 @@ void LineEditor::erase_from(std::size_t index) {
   redraw_from(index, old_length);
 }
 
-std::size_t LineEditor::word_left() const {
+std::size_t LineEditor::word_start_left() const {
   std::size_t i = line_.cursor;
   while (i > 0 && !is_word_character(line_.text[i - 1])) --i;
   while (i > 0 && is_word_character(line_.text[i - 1])) --i;
   return i;
 }
 
-std::size_t LineEditor::word_right() const {
+std::size_t LineEditor::word_start_right() const {
   std::size_t i = line_.cursor;
   while (i < line_.length() && is_word_character(line_.text[i])) ++i;
   while (i < line_.length() && !is_word_character(line_.text[i])) ++i;

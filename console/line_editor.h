@@ -27,9 +27,6 @@ struct EntryLine {
   std::size_t length() const { return text.size(); }
 };
 
-// What a keystroke does (line_editor.cpp).
-enum class EditAction;
-
 class LineEditor {
  public:
   LineEditor(Console& console, platform::Keyboard& keyboard);
@@ -40,11 +37,16 @@ class LineEditor {
   std::string read_entry();
 
  private:
+  // An editing action: the keys bound to it, what it does to the
+  // characters typed ahead, whether it keeps insert mode, and its function.
+  // The editor's one table (line_editor.cpp) holds each action once.
+  struct Action;
+  static const Action& action_for(platform::Key key);
+
   std::optional<platform::Key> next_key(bool typed_ahead);
   void handle(platform::Key key);
-  void act(EditAction action);
 
-  // The actions.
+  // The actions' functions.
   void finish_line();
   void erase_line();
   void erase_left();
@@ -52,7 +54,14 @@ class LineEditor {
   void toggle_insert_mode();
   void cursor_left();
   void cursor_right();
+  void cursor_home();
+  void cursor_end();
+  void cursor_word_left();
+  void cursor_word_right();
+  void erase_to_end();
   void type_tab();
+  void toggle_key_line();
+  void beep();
 
   // Editing.
   void put_pending();
@@ -60,8 +69,8 @@ class LineEditor {
   void move_cursor(std::size_t index);
   void delete_character(std::size_t index);
   void erase_from(std::size_t index);
-  std::size_t word_left() const;
-  std::size_t word_right() const;
+  std::size_t word_start_left() const;
+  std::size_t word_start_right() const;
   [[noreturn]] void interrupt();
   [[noreturn]] void end_of_input();
 

@@ -32,11 +32,4 @@ void CellGrid::blank(int top, int bottom, std::uint8_t attribute) {
   }
 }
 
-std::string CellGrid::row_text(int row) const {
-  std::string text;
-  text.reserve(static_cast<std::size_t>(columns()));
-  for (const Cell& cell : this->row(row)) text.push_back(static_cast<char>(cell.character));
-  return text;
-}
-
 }  // namespace vortano::platform

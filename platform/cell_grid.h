@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "platform/text_display.h"
@@ -77,9 +76,6 @@ class CellGrid : public Grid<Cell> {
   void write(int row, int column, std::span<const Cell> cells);
   void scroll_up(int top, int bottom, std::uint8_t attribute);
   void blank(int top, int bottom, std::uint8_t attribute);
-
-  // The characters of one row, as bytes; for tests and diagnostics.
-  std::string row_text(int row) const;
 };
 
 }  // namespace vortano::platform

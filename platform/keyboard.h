@@ -27,18 +27,23 @@ enum class KeyId : std::uint8_t {
   ctrl_end,
   ctrl_page_up,
   ctrl_page_down,
-  function,        // F1-F12; Key::number is 1-12
-  shift_function,  // Shift, Ctrl or Alt with F1-F12; Key::number is 1-12
+  // F1-F12, alone or with Shift, Ctrl or Alt; Key::number is 1-12.
+  function,
+  shift_function,
   ctrl_function,
   alt_function,
-  alt_letter,  // Alt with a letter, a digit, "-" or "="; Key::number is the ASCII character
+  // Alt with a letter, a digit, "-" or "="; Key::number is the ASCII
+  // character.
+  alt_letter,
   alt_digit,
   alt_minus,
   alt_equals,
   shift_tab,
   ctrl_print_screen,
   ctrl_2,
-  other,  // any other key without a character (Alt+Backspace, keypad 5, ...)
+  // Any other key without a character (Alt+Backspace, keypad 5, ...); the
+  // last, which the line editor's bindings count up to.
+  other,
 };
 
 struct Key {
@@ -48,7 +53,6 @@ struct Key {
 
   static constexpr Key of_character(std::uint8_t c) { return Key{KeyId::character, c, 0}; }
   static constexpr Key of(KeyId id, std::uint8_t number = 0) { return Key{id, 0, number}; }
-  constexpr bool is_character() const { return id == KeyId::character; }
   friend constexpr bool operator==(const Key&, const Key&) = default;
 };
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdlib>
 
 #include "platform/code_page_437.h"
 #include "platform/control_codes.h"
+#include "platform/escape_sequences.h"
 
 namespace vortano::platform {
 
@@ -39,31 +39,6 @@ constexpr std::array<std::uint32_t, 16> pc_rgb = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
-
-void append_number(std::string& out, int number) {
-  std::array<char, 12> digits{};
-  const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), number);
-  out.append(digits.data(), result.ptr);
-}
-
-// CSI with an optional count and a final byte; a count of 1 is the default.
-std::string csi_count(int count, char final_byte) {
-  std::string sequence = "\x1b[";
-  if (count != 1) append_number(sequence, count);
-  sequence.push_back(final_byte);
-  return sequence;
-}
-
-std::string cursor_position(int row, int column) {
-  std::string sequence = "\x1b[";
-  if (row != 1 || column != 1) append_number(sequence, row);
-  if (column != 1) {
-    sequence.push_back(';');
-    append_number(sequence, column);
-  }
-  sequence.push_back('H');
-  return sequence;
-}
 
 }  // namespace
 
@@ -165,7 +140,7 @@ void TerminalRenderer::repaint() {
   position_known_ = false;
   pen_known_ = false;
   shown_visible_ = -1;
-  shown_style_ = -1;
+  shown_style_.reset();
   notice_shown_ = false;
   for (Place& place : places_.items()) place.known = false;
   mark_all_rows();
@@ -189,29 +164,30 @@ void TerminalRenderer::set_cursor_shape(CursorShape shape) {
       break;
     case CursorShape::underline:
       want_visible_ = true;
-      want_style_ = 3;  // blinking underline
+      want_style_ = CursorStyle::blinking_underline;
       break;
     case CursorShape::half_block:
       want_visible_ = true;
-      want_style_ = 1;  // blinking block
+      want_style_ = CursorStyle::blinking_block;
       break;
   }
 }
 
 void TerminalRenderer::restore_cursor() {
   want_visible_ = true;
-  want_style_ = 0;
+  want_style_ = CursorStyle::terminal_own;
   leaving_ = true;
   // Sent even when believed so: the program's end must leave no doubt.
   shown_visible_ = -1;
-  shown_style_ = -1;
+  shown_style_.reset();
   reset_pending_ = true;
 }
 
 bool TerminalRenderer::terminal_altered() const {
   const bool pen_altered =
       pen_known_ && (pen_.foreground != -1 || pen_.background != -1 || pen_.blink);
-  return pen_altered || shown_visible_ != 1 || shown_style_ != 0 || reset_pending_;
+  return pen_altered || shown_visible_ != 1 || shown_style_ != CursorStyle::terminal_own ||
+         reset_pending_;
 }
 
 bool TerminalRenderer::shows_model(int row, int column) const {
@@ -239,20 +215,20 @@ void TerminalRenderer::render(std::string& out) {
   draw_notice(out);
   draw_changes(out);
   if (reset_pending_) {
-    out += "\x1b[0m";
+    out += reset_attributes;
     pen_ = Pen{};
     pen_known_ = true;
     reset_pending_ = false;
     remove_notice(out);
   }
   if (want_visible_) place_visible_cursor(out);
-  out.append(static_cast<std::size_t>(bells_), '\a');
+  out.append(static_cast<std::size_t>(bells_), static_cast<char>(platform::bell));
   bells_ = 0;
 }
 
 void TerminalRenderer::hide_cursor_if_shown(std::string& out) {
   if (want_visible_ || shown_visible_ == 0) return;
-  out += "\x1b[?25l";
+  out += hide_cursor;
   shown_visible_ = 0;
 }
 
@@ -262,7 +238,7 @@ void TerminalRenderer::clear_terminal(std::string& out) {
   if (traits_.back_colour_erase) {
     const Cell cleared = erased_in(0);
     set_pen(cleared, out);
-    out += "\x1b[2J";
+    out += erase_screen;
     for (Place& place : places_.items()) {
       place.shown = cleared;
       place.known = true;
@@ -270,7 +246,8 @@ void TerminalRenderer::clear_terminal(std::string& out) {
   } else {
     // The erased cells take the terminal's own colours, so they are drawn
     // again in the model's.
-    out += "\x1b[0m\x1b[2J";
+    out += reset_attributes;
+    out += erase_screen;
     pen_ = Pen{};
     pen_known_ = true;
     for (Place& place : places_.items()) place.known = false;
@@ -389,11 +366,7 @@ void TerminalRenderer::align_rows(int top, int bottom, std::string& out) {
 void TerminalRenderer::shift_rows(int top, int bottom, int shift, std::string& out) {
   const int top_line = top - view_.first_row + 1;
   const int bottom_line = bottom - view_.first_row + 1;
-  out += "\x1b[";
-  append_number(out, top_line);
-  out.push_back(';');
-  append_number(out, bottom_line);
-  out.push_back('r');
+  append_margins(out, top_line, bottom_line);
   position_known_ = true;  // setting the margins homes the cursor
   at_row_ = 1;
   at_column_ = 1;
@@ -403,9 +376,9 @@ void TerminalRenderer::shift_rows(int top, int bottom, int shift, std::string& o
     out.append(count, '\n');
   } else {
     out += movement(top_line, 1);
-    for (std::size_t i = 0; i < count; ++i) out += "\x1bM";
+    for (std::size_t i = 0; i < count; ++i) out += reverse_index;
   }
-  out += "\x1b[r";
+  out += reset_margins;
 
   // The rows brought in are erased, in the pen's background where erasing
   // fills with it.
@@ -518,7 +491,7 @@ void TerminalRenderer::erase_below(int row, int column, std::string& out) {
   const Cell erased = erased_in(background_of(cell(row, column).attribute));
   go_to_cell(row, column, out);
   set_pen(erased, out);
-  out += "\x1b[J";
+  out += platform::erase_below;
   for (int y = row; y <= terminal_rows_; ++y) {
     for (int x = y == row ? column : 1; x <= terminal_columns_; ++x) show(y, x, erased);
   }
@@ -541,7 +514,7 @@ void TerminalRenderer::erase_to_end(int row, int column, int last_column, std::s
   const Cell erased = erased_in(background_of(cell(row, column).attribute));
   go_to_cell(row, column, out);
   set_pen(erased, out);
-  out += "\x1b[K";
+  out += erase_to_end_of_row;
   for (int x = column; x <= last_column; ++x) show(row, x, erased);
 }
 
@@ -599,55 +572,49 @@ void TerminalRenderer::set_pen(const Cell& cell, std::string& out) {
   const bool blank_glyph = is_blank(cell.character);
 
   std::string parameters;
-  const auto add = [&parameters](std::string_view parameter) {
-    if (!parameters.empty()) parameters.push_back(';');
-    parameters += parameter;
+  const auto add = [&parameters](int parameter) {
+    if (!parameters.empty()) parameters.push_back(graphic_rendition::separator);
+    append_number(parameters, parameter);
   };
-  const auto add_colour = [&](int base, int colour) {
-    std::string parameter;
+  // The eight colours' base, or that of the 24-bit ones.
+  const auto add_colour = [&](int base, int rgb_base, int colour) {
     if (traits_.true_colour) {
       const std::uint32_t rgb = pc_rgb[static_cast<std::size_t>(colour)];
-      parameter = base == 30 ? "38;2;" : "48;2;";
-      append_number(parameter, static_cast<int>(rgb >> 16));
-      parameter.push_back(';');
-      append_number(parameter, static_cast<int>((rgb >> 8) & 0xFF));
-      parameter.push_back(';');
-      append_number(parameter, static_cast<int>(rgb & 0xFF));
+      add(rgb_base);
+      add(graphic_rendition::rgb);
+      add(static_cast<int>(rgb >> 16));
+      add(static_cast<int>((rgb >> 8) & 0xFF));
+      add(static_cast<int>(rgb & 0xFF));
     } else {
-      // Colours 8-15 are the bright ones, SGR 90-97.
-      append_number(parameter, (colour < 8 ? base : base + 60) + ansi_colour(colour & 7));
+      // Colours 8-15 are the bright ones.
+      add((colour < 8 ? base : base + graphic_rendition::bright) + ansi_colour(colour & 7));
     }
-    add(parameter);
   };
 
   if (!pen_known_) {
-    add("0");
+    add(graphic_rendition::reset);
     pen_ = Pen{};
     pen_known_ = true;
   }
   if (!blank_glyph && pen_.foreground != foreground) {
-    add_colour(30, foreground);
+    add_colour(graphic_rendition::foreground, graphic_rendition::foreground_rgb, foreground);
     pen_.foreground = foreground;
   }
   if (pen_.background != background) {
-    add_colour(40, background);
+    add_colour(graphic_rendition::background, graphic_rendition::background_rgb, background);
     pen_.background = background;
   }
   if (!blank_glyph && pen_.blink != blink) {
-    add(blink ? "5" : "25");
+    add(blink ? graphic_rendition::blink : graphic_rendition::no_blink);
     pen_.blink = blink;
   }
   if (parameters.empty()) return;
-  out += "\x1b[";
-  out += parameters;
-  out.push_back('m');
+  append_graphic_rendition(out, parameters);
 }
 
 void TerminalRenderer::place_visible_cursor(std::string& out) {
   if (shown_style_ != want_style_) {
-    out += "\x1b[";
-    append_number(out, want_style_);
-    out += " q";
+    append_cursor_style(out, want_style_);
     shown_style_ = want_style_;
   }
   if (placed_) {
@@ -656,7 +623,7 @@ void TerminalRenderer::place_visible_cursor(std::string& out) {
     go_to_cell(row, column, out);
   }
   if (shown_visible_ != 1) {
-    out += "\x1b[?25h";
+    out += show_cursor;
     shown_visible_ = 1;
   }
 }
@@ -680,17 +647,17 @@ void TerminalRenderer::draw_notice(std::string& out) {
 void TerminalRenderer::remove_notice(std::string& out) {
   if (!notice_shown_) return;
   go_to(view_.notice_row, 1, out);
-  out += "\x1b[K";
+  out += erase_to_end_of_row;
   notice_shown_ = false;
 }
 
 std::string TerminalRenderer::horizontal(int from, int to) const {
   if (from == to) return {};
   if (to == 1) return "\r";
-  if (to > from) return csi_count(to - from, 'C');
-  std::string back = csi_count(from - to, 'D');
+  if (to > from) return cursor_move(to - from, CursorMove::right);
+  std::string back = cursor_move(from - to, CursorMove::left);
   std::string again = "\r";
-  again += csi_count(to - 1, 'C');
+  again += cursor_move(to - 1, CursorMove::right);
   return again.size() < back.size() ? again : back;
 }
 
@@ -718,24 +685,25 @@ std::string TerminalRenderer::movement(int row, int column) const {
       for (std::size_t i = 0; i < lines; ++i) down += "\r\n";
       consider(down, horizontal(1, column));
     }
-    if (!wrap_pending) consider(csi_count(row - at_row_, 'B'), horizontal(at_column_, column));
+    if (!wrap_pending)
+      consider(cursor_move(row - at_row_, CursorMove::down), horizontal(at_column_, column));
   } else if (!wrap_pending) {
-    consider(csi_count(at_row_ - row, 'A'), horizontal(at_column_, column));
+    consider(cursor_move(at_row_ - row, CursorMove::up), horizontal(at_column_, column));
   }
   return best;
 }
 
 void TerminalRenderer::leave_bytes(std::string& out) const {
-  out += "\x1b[0m\x1b[0 q\x1b[?25h";
+  out += reset_attributes;
+  append_cursor_style(out, CursorStyle::terminal_own);
+  out += show_cursor;
   if (const int row = notice_row(); row > 0) {
-    out += "\x1b[";
-    append_number(out, row);
-    out += "H\x1b[K";
+    append_row_start(out, row);
+    out += erase_to_end_of_row;
   }
   if (const int row = lowest_row_in_use(); row > 0) {
-    out += "\x1b[";
-    append_number(out, row);
-    out += "H\r\n";
+    append_row_start(out, row);
+    out += "\r\n";
   }
 }
 

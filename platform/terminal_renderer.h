@@ -6,11 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/cell_grid.h"
+#include "platform/escape_sequences.h"
 #include "platform/text_display.h"
 #include "platform/viewport.h"
 
@@ -63,11 +65,6 @@ class TerminalRenderer {
   // Appends the bytes that bring the terminal up to date with the model.
   void render(std::string& out);
 
-  // The lowest row of the terminal that shows something the program drew,
-  // or its cursor; 0 when there is none.
-  int lowest_row_in_use() const;
-  // The terminal's row that shows the size notice; 0 when none does.
-  int notice_row() const { return notice_shown_ ? view_.notice_row : 0; }
   // Appends the bytes that leave the terminal as the program found it,
   // written for it when a signal stops or ends the program: the attributes
   // reset, the cursor visible in the terminal's own shape, the size notice
@@ -75,8 +72,6 @@ class TerminalRenderer {
   // use, by a line end, so that it scrolls when that row is the terminal's
   // last.
   void leave_bytes(std::string& out) const;
-  // The part of the model the terminal shows since the last render.
-  const Viewport& view() const { return view_; }
 
  private:
   // The attributes the terminal draws with; -1 is the terminal's default.
@@ -105,6 +100,11 @@ class TerminalRenderer {
   };
 
   void choose_view();
+  // The lowest row of the terminal that shows something the program drew,
+  // or its cursor; 0 when there is none.
+  int lowest_row_in_use() const;
+  // The terminal's row that shows the size notice; 0 when none does.
+  int notice_row() const { return notice_shown_ ? view_.notice_row : 0; }
   // The columns first..last of a row, or whole rows top..bottom (clipped to
   // the model), may need drawing, and the rows' use counting again; all of
   // them when the view moves or the terminal is cleared.
@@ -177,15 +177,15 @@ class TerminalRenderer {
   int at_row_ = 1;
   int at_column_ = 1;  // terminal_columns_ + 1: the last column was just written
 
-  // The cursor as the program wants it and as the terminal shows it. The
-  // shape is a DECSCUSR style, 0 the terminal's own; -1 is not known.
+  // The cursor as the program wants it and as the terminal shows it; -1 and
+  // no style are not known.
   bool want_visible_ = true;
-  int want_style_ = 0;
+  CursorStyle want_style_ = CursorStyle::terminal_own;
   bool placed_ = false;
   int cursor_row_ = 1;
   int cursor_column_ = 1;
   int shown_visible_ = 1;
-  int shown_style_ = 0;
+  std::optional<CursorStyle> shown_style_ = CursorStyle::terminal_own;
   bool reset_pending_ = false;
   int bells_ = 0;
 };

@@ -1,6 +1,8 @@
 // The text display the console draws on: a grid of character cells with a
-// cursor. Implemented in memory (tests, runs without a terminal) and on a
-// terminal (terminal_display.h).
+// cursor. Each host gives one: a terminal on descriptors
+// (descriptor_terminal/terminal_display.h), the Windows console
+// (windows/console_display.h), or, where no terminal shows the screen, the
+// cells kept unseen (unseen_display.h).
 #pragma once
 
 #include <cstdint>

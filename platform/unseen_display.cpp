@@ -3,10 +3,7 @@
 namespace vortano::platform {
 
 UnseenDisplay::UnseenDisplay(DisplayStart start)
-    : start_(start),
-      grid_(start.columns, start.rows),
-      cursor_row_(start.cursor_row),
-      cursor_column_(start.cursor_column) {}
+    : start_(start), grid_(start.columns, start.rows) {}
 
 void UnseenDisplay::set_text_mode(int columns, int rows) {
   grid_ = CellGrid(columns, rows);
@@ -22,11 +19,6 @@ void UnseenDisplay::scroll_up(int top, int bottom, std::uint8_t attribute) {
 
 void UnseenDisplay::blank_rows(int top, int bottom, std::uint8_t attribute) {
   grid_.blank(top, bottom, attribute);
-}
-
-void UnseenDisplay::place_cursor(int row, int column) {
-  cursor_row_ = row;
-  cursor_column_ = column;
 }
 
 }  // namespace vortano::platform

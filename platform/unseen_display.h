@@ -1,6 +1,6 @@
 // The display of a run whose screen no terminal shows (both standard streams
 // redirected): the screen is kept in memory, where the console reads its
-// cells back, and nothing is drawn.
+// cells back, and nothing is drawn; no cursor is shown, so none is kept.
 #pragma once
 
 #include "platform/cell_grid.h"
@@ -17,24 +17,16 @@ class UnseenDisplay : public TextDisplay {
   void write_cells(int row, int column, std::span<const Cell> cells) override;
   void scroll_up(int top, int bottom, std::uint8_t attribute) override;
   void blank_rows(int top, int bottom, std::uint8_t attribute) override;
-  void place_cursor(int row, int column) override;
-  void set_cursor_shape(CursorShape shape) override { cursor_shape_ = shape; }
-  void restore_start_cursor() override { cursor_shape_ = CursorShape::underline; }
+  void place_cursor(int, int) override {}
+  void set_cursor_shape(CursorShape) override {}
+  void restore_start_cursor() override {}
   void bell() override {}
   void update() override {}
   Cell cell(int row, int column) const override { return grid_.at(row, column); }
 
-  const CellGrid& grid() const { return grid_; }
-  int cursor_row() const { return cursor_row_; }
-  int cursor_column() const { return cursor_column_; }
-  CursorShape cursor_shape() const { return cursor_shape_; }
-
  private:
   DisplayStart start_;
   CellGrid grid_;
-  int cursor_row_;
-  int cursor_column_;
-  CursorShape cursor_shape_ = CursorShape::underline;
 };
 
 }  // namespace vortano::platform

@@ -62,15 +62,11 @@ constexpr std::string_view usage =
 
 constexpr std::string_view try_help = "Try 'vortano --help' for more information.\n";
 
-}  // namespace
-
-std::string_view usage_text() {
-  return usage;
-}
-
 std::string version_text() {
   return std::string("vortano ").append(program_version).append("\n");
 }
+
+}  // namespace
 
 CommandLine parse_command_line(std::span<const char* const> arguments) {
   CommandLine line;
@@ -139,8 +135,13 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
 
 std::optional<int> answer_command_line(int argc, const char* const argv[]) {
   const std::span<const char* const> all(argv, static_cast<std::size_t>(argc));
-  const CommandLine line = parse_command_line(all.empty() ? all : all.subspan(1));
   OutputWriter output;
+  return answer_command_line(all.empty() ? all : all.subspan(1), output);
+}
+
+std::optional<int> answer_command_line(std::span<const char* const> arguments,
+                                       OutputWriter& output) {
+  const CommandLine line = parse_command_line(arguments);
   switch (line.action) {
     case CommandLine::Action::run:
       return std::nullopt;

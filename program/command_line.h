@@ -7,8 +7,8 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 
+#include "program/output_writer.h"
 #include "program/sweep_options.h"
 
 namespace vortano {
@@ -25,12 +25,14 @@ struct CommandLine {
 // What the arguments (the program's name left out) ask for.
 CommandLine parse_command_line(std::span<const char* const> arguments);
 
-std::string_view usage_text();
-std::string version_text();
-
-// For the program entry: answers the command line and returns the exit
-// status (0; 1 when the answer could not be written; 2 for a bad command
-// line, with nothing on standard output); nothing when the program is to run.
+// For the program entry: answers the command line on standard output and
+// returns the exit status (0; 1 when the answer could not be written; 2 for
+// a bad command line, with nothing on standard output); nothing when the
+// program is to run.
 std::optional<int> answer_command_line(int argc, const char* const argv[]);
+// The same for the arguments (the program's name left out), the answer
+// written to output.
+std::optional<int> answer_command_line(std::span<const char* const> arguments,
+                                       OutputWriter& output);
 
 }  // namespace vortano

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/escape_sequences.h"
 #include "platform/write_all.h"
 
 namespace vortano::platform {
@@ -62,14 +63,14 @@ struct CursorReport {
 };
 
 std::optional<CursorReport> find_cursor_position_report(std::string_view received) {
-  for (std::size_t start = received.find("\x1b["); start != std::string_view::npos;
-       start = received.find("\x1b[", start + 1)) {
-    std::string_view rest = received.substr(start + 2);
+  for (std::size_t start = received.find(control_sequence); start != std::string_view::npos;
+       start = received.find(control_sequence, start + 1)) {
+    std::string_view rest = received.substr(start + control_sequence.size());
     const auto row = take_number(rest);
     if (!row || rest.empty() || rest.front() != ';') continue;
     rest.remove_prefix(1);
     const auto column = take_number(rest);
-    if (!column || rest.empty() || rest.front() != 'R') continue;
+    if (!column || rest.empty() || rest.front() != cursor_position_report_final) continue;
     if (*row < 1 || *column < 1) continue;
     const std::size_t end = received.size() - rest.size() + 1;
     return CursorReport{CursorPosition{*row, *column}, start, end};
@@ -86,7 +87,7 @@ CursorQuery PosixCursorLocator::locate(int fd, std::chrono::milliseconds timeout
   const int access = fcntl(fd, F_GETFL);
   if (access < 0 || (access & O_ACCMODE) == O_WRONLY) return query;
   const QueryInputMode mode(fd);
-  if (!write_all(fd, "\x1b[6n")) return query;
+  if (!write_all(fd, cursor_position_request)) return query;
 
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   std::string& received = query.typed_before;

@@ -1,7 +1,7 @@
 // Asks a POSIX terminal where its cursor stands.
 #pragma once
 
-#include "platform/cursor_position_query.h"
+#include "platform/descriptor_terminal/cursor_position_query.h"
 
 namespace vortano::platform {
 

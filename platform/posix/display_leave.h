@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/terminal_leave.h"
+#include "platform/descriptor_terminal/terminal_leave.h"
 
 namespace vortano::platform {
 

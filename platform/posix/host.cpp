@@ -9,6 +9,10 @@
 #include <memory>
 
 #include "platform/control_codes.h"
+#include "platform/descriptor_terminal/terminal_display.h"
+#include "platform/descriptor_terminal/terminal_keyboard.h"
+#include "platform/descriptor_terminal/terminal_parts.h"
+#include "platform/descriptor_terminal/typed_ahead.h"
 #include "platform/environment.h"
 #include "platform/posix/cursor_position_query.h"
 #include "platform/posix/display_leave.h"
@@ -19,11 +23,7 @@
 #include "platform/posix/terminfo_entry.h"
 #include "platform/stream_keyboard.h"
 #include "platform/stream_os.h"
-#include "platform/terminal_display.h"
-#include "platform/terminal_keyboard.h"
-#include "platform/terminal_parts.h"
 #include "platform/terminal_traits.h"
-#include "platform/typed_ahead.h"
 #include "platform/unseen_display.h"
 
 namespace vortano::platform {

@@ -1,7 +1,7 @@
 // The size of a POSIX terminal, as its driver keeps it.
 #pragma once
 
-#include "platform/terminal_size.h"
+#include "platform/descriptor_terminal/terminal_size.h"
 
 namespace vortano::platform {
 

@@ -14,17 +14,17 @@
 #include <vector>
 
 #include "platform/control_codes.h"
+#include "platform/descriptor_terminal/environment_terminal_size.h"
+#include "platform/descriptor_terminal/terminal_display.h"
+#include "platform/descriptor_terminal/terminal_keyboard.h"
+#include "platform/descriptor_terminal/terminal_parts.h"
 #include "platform/environment.h"
 #include "platform/stream_keyboard.h"
 #include "platform/stream_os.h"
-#include "platform/terminal_display.h"
-#include "platform/terminal_keyboard.h"
-#include "platform/terminal_parts.h"
 #include "platform/terminal_traits.h"
 #include "platform/terminfo_entry.h"
 #include "platform/unseen_display.h"
 #include "platform/wasi/terminal_session.h"
-#include "platform/wasi/terminal_size.h"
 
 namespace vortano::platform {
 

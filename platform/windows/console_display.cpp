@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/code_page_437.h"
-#include "platform/windows/console_state.h"
+#include "platform/windows/console_as_found.h"
 
 namespace vortano::platform {
 
@@ -46,7 +46,7 @@ ScanLines scan_lines_of(const CONSOLE_CURSOR_INFO& info) {
 
 }  // namespace
 
-ConsoleDisplay::ConsoleDisplay(const ConsoleState& console, const TerminalEvents& events)
+ConsoleDisplay::ConsoleDisplay(const ConsoleAsFound& console, const TerminalEvents& events)
     : console_(console),
       output_(console.output()),
       model_(standard_columns, standard_rows),

@@ -14,7 +14,7 @@
 #include "platform/terminal_events.h"
 #include "platform/text_display.h"
 #include "platform/viewport.h"
-#include "platform/windows/console_state.h"
+#include "platform/windows/console_as_found.h"
 
 namespace vortano::platform {
 
@@ -22,7 +22,7 @@ class ConsoleDisplay final : public TextDisplay {
  public:
   // Draws on the console's screen buffer, which stays open, and puts it back
   // as found at the end; a resize is among the events.
-  ConsoleDisplay(const ConsoleState& console, const TerminalEvents& events);
+  ConsoleDisplay(const ConsoleAsFound& console, const TerminalEvents& events);
   ~ConsoleDisplay() override;
   ConsoleDisplay(const ConsoleDisplay&) = delete;
   ConsoleDisplay& operator=(const ConsoleDisplay&) = delete;
@@ -53,7 +53,7 @@ class ConsoleDisplay final : public TextDisplay {
   void draw_rows();
   void draw_cursor();
 
-  const ConsoleState& console_;
+  const ConsoleAsFound& console_;
   HANDLE output_;
   CellGrid model_;
   COORD origin_{0, 0};

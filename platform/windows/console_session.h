@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/terminal_session.h"
-#include "platform/windows/console_state.h"
+#include "platform/windows/console_as_found.h"
 
 namespace vortano::platform {
 
@@ -18,7 +18,7 @@ class ConsoleSession final : public TerminalSession {
  public:
   // The modes as found are kept in the console's state, where the console's
   // own handlers reach them.
-  ConsoleSession(int fd, const ConsoleState& console) : fd_(fd), console_(console) {}
+  ConsoleSession(int fd, const ConsoleAsFound& console) : fd_(fd), console_(console) {}
   ~ConsoleSession() override { leave_raw_mode(); }
   ConsoleSession(const ConsoleSession&) = delete;
   ConsoleSession& operator=(const ConsoleSession&) = delete;
@@ -34,7 +34,7 @@ class ConsoleSession final : public TerminalSession {
 
  private:
   int fd_;
-  const ConsoleState& console_;
+  const ConsoleAsFound& console_;
   bool raw_ = false;
 };
 

@@ -12,11 +12,11 @@
 #include "platform/stream_keyboard.h"
 #include "platform/stream_os.h"
 #include "platform/unseen_display.h"
+#include "platform/windows/console_as_found.h"
 #include "platform/windows/console_display.h"
 #include "platform/windows/console_events.h"
 #include "platform/windows/console_keyboard.h"
 #include "platform/windows/console_session.h"
-#include "platform/windows/console_state.h"
 #include "platform/windows/signals.h"
 
 namespace vortano::platform {
@@ -37,7 +37,7 @@ constexpr UINT code_page_437 = 437;
 // The console's state first: saved before the handlers that put it back
 // are installed, and before anything changes it.
 struct WindowsParts final : HostParts {
-  ConsoleState console;
+  ConsoleAsFound console;
   ConsoleSignals signals{console};
   ConsoleEvents events;
   ConsoleSession session{0, console};
@@ -47,7 +47,7 @@ struct WindowsParts final : HostParts {
 
 Host open_host() {
   auto parts = std::make_unique<WindowsParts>();
-  const ConsoleState& console = parts->console;
+  const ConsoleAsFound& console = parts->console;
   // Bytes written to the console as text are taken as code page 437.
   if (console.input() != INVALID_HANDLE_VALUE) SetConsoleCP(code_page_437);
   if (console.output() != INVALID_HANDLE_VALUE) SetConsoleOutputCP(code_page_437);

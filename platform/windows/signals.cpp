@@ -5,8 +5,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/windows/console_as_found_mirror.h"
 #include "platform/windows/console_breaks.h"
-#include "platform/windows/console_state_mirror.h"
 
 namespace vortano::platform {
 
@@ -34,7 +34,7 @@ void on_abort(int signal_number) {
 
 }  // namespace
 
-ConsoleSignals::ConsoleSignals(const ConsoleState& console) : console_(console) {
+ConsoleSignals::ConsoleSignals(const ConsoleAsFound& console) : console_(console) {
   std::atexit(restore_mirrored_console);
   SetConsoleCtrlHandler(on_console_event, TRUE);
   SetUnhandledExceptionFilter(on_crash);

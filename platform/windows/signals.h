@@ -11,7 +11,7 @@
 #pragma once
 
 #include "platform/broken_pipe_end.h"
-#include "platform/windows/console_state.h"
+#include "platform/windows/console_as_found.h"
 
 namespace vortano::platform {
 
@@ -19,14 +19,14 @@ class ConsoleSignals final : public BrokenPipeEnd {
  public:
   // Installs the handlers, which reach the console's state through its
   // mirror.
-  explicit ConsoleSignals(const ConsoleState& console);
+  explicit ConsoleSignals(const ConsoleAsFound& console);
 
   // No signal for a pipe whose reader went away: the console is put back,
   // and the caller ends.
   bool end_by_broken_pipe() override;
 
  private:
-  const ConsoleState& console_;
+  const ConsoleAsFound& console_;
 };
 
 }  // namespace vortano::platform

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/run_error.h"
+#include "tests/support/grid_text.h"
 #include "tests/support/memory_display.h"
 #include "tests/support/memory_os.h"
 
@@ -239,7 +240,7 @@ TEST(ScreenOutput, ControlCodesMoveThePositionAndWriteNoCell) {
     screen.console.put_char(c.code);
     EXPECT_EQ(screen.row_now(), c.row_after) << "code " << int{c.code};
     EXPECT_EQ(screen.column_now(), c.column_after) << "code " << int{c.code};
-    for (int r = 1; r <= 25; ++r) EXPECT_EQ(screen.row(r), before.row_text(r)) << "row " << r;
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(screen.row(r), row_text(before, r)) << "row " << r;
     EXPECT_EQ(screen.display.scrolls(), 0);
     EXPECT_EQ(screen.display.bells(), c.code == 7 ? 1 : 0);
   }

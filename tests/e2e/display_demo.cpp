@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/descriptor_terminal/terminal_display.h"
 #include "platform/environment.h"
 #include "platform/posix/terminfo_entry.h"
-#include "platform/terminal_display.h"
 #include "platform/terminal_traits.h"
 #include "tests/platform/posix/posix_terminal.h"
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/grid_text.h"
+
 namespace vortano::platform {
 namespace {
 
@@ -9,9 +11,9 @@ TEST(CellGrid, WriteIsClippedAtTheLastColumn) {
   CellGrid grid(5, 2);
   const Cell run[] = {{'a', 1}, {'b', 2}, {'c', 3}};
   grid.write(1, 4, run);
-  EXPECT_EQ(grid.row_text(1), "   ab");
+  EXPECT_EQ(row_text(grid, 1), "   ab");
   EXPECT_EQ(grid.at(1, 5), (Cell{'b', 2}));
-  EXPECT_EQ(grid.row_text(2), "     ");
+  EXPECT_EQ(row_text(grid, 2), "     ");
 }
 
 TEST(CellGrid, ScrollMovesTheBandAndBlanksItsBottomRow) {
@@ -21,11 +23,11 @@ TEST(CellGrid, ScrollMovesTheBandAndBlanksItsBottomRow) {
     grid.write(row, 1, run);
   }
   grid.scroll_up(1, 3, 0x12);
-  EXPECT_EQ(grid.row_text(1), "2  ");
-  EXPECT_EQ(grid.row_text(2), "3  ");
-  EXPECT_EQ(grid.row_text(3), "   ");
+  EXPECT_EQ(row_text(grid, 1), "2  ");
+  EXPECT_EQ(row_text(grid, 2), "3  ");
+  EXPECT_EQ(row_text(grid, 3), "   ");
   EXPECT_EQ(grid.at(3, 1).attribute, 0x12);
-  EXPECT_EQ(grid.row_text(4), "4  ");  // outside the band
+  EXPECT_EQ(row_text(grid, 4), "4  ");  // outside the band
 }
 
 TEST(CellGrid, ScrollOfOneRowOnlyBlanksIt) {
@@ -33,7 +35,7 @@ TEST(CellGrid, ScrollOfOneRowOnlyBlanksIt) {
   const Cell run[] = {{'x', 7}, {'y', 7}};
   grid.write(2, 1, run);
   grid.scroll_up(2, 2, 3);
-  EXPECT_EQ(grid.row_text(2), "  ");
+  EXPECT_EQ(row_text(grid, 2), "  ");
   EXPECT_EQ(grid.at(2, 2).attribute, 3);
 }
 

@@ -23,7 +23,7 @@ const NoTerminalEvents no_events;
 std::string characters_until_end(StreamKeyboard& keyboard) {
   std::string characters;
   while (auto key = next_key(keyboard)) {
-    EXPECT_TRUE(key->is_character());
+    EXPECT_EQ(key->id, KeyId::character);
     characters += static_cast<char>(key->character);
   }
   return characters;

@@ -57,6 +57,15 @@ std::string render(TerminalRenderer& renderer) {
   return out;
 }
 
+// The terminal's row below which the leave bytes put the cursor, by a line
+// end: the lowest one in use; 0 when they move it nowhere.
+int row_left_below(const TerminalRenderer& renderer) {
+  std::string out;
+  renderer.leave_bytes(out);
+  if (!out.ends_with("H\r\n")) return 0;
+  return std::stoi(out.substr(out.rfind('[') + 1));
+}
+
 // A renderer and the terminal it draws on.
 struct Rig {
   Rig(int terminal_columns, int terminal_rows, TerminalTraits traits_, int columns = 80,
@@ -79,9 +88,21 @@ struct Rig {
     return out;
   }
 
+  void place_cursor(int row, int column) {
+    renderer.place_cursor(row, column);
+    cursor_row = row;
+    cursor_column = column;
+  }
+  // The part of the model the terminal shows once rendered: the one that
+  // holds the cursor.
+  Viewport view() const {
+    return choose_viewport(renderer.columns(), renderer.rows(), terminal_columns, terminal_rows,
+                           cursor_row, cursor_column);
+  }
+
   // Every model cell in view looks as the model says, from the terminal's
   // top-left, and a small terminal's last row holds the size notice.
-  void expect_shows_model() const { expect_shows_model(renderer.view()); }
+  void expect_shows_model() const { expect_shows_model(view()); }
   void expect_shows_model(const Viewport& view) const {
     ASSERT_TRUE(screen.faults().empty()) << screen.faults().front();
     if (view.notice_row != 0) {
@@ -115,6 +136,8 @@ struct Rig {
   VtScreen screen;
   int terminal_columns = 0;
   int terminal_rows = 0;
+  int cursor_row = 1;
+  int cursor_column = 1;
 };
 
 struct TerminalCase {
@@ -182,7 +205,7 @@ TEST_P(RendererOnTerminal, ShowsTheModelAfterEveryUpdate) {
         cursor_row = pick(1, 25);
         cursor_column = pick(1, 81);
         shape = static_cast<CursorShape>(pick(0, 2));
-        rig.renderer.place_cursor(cursor_row, cursor_column);
+        rig.place_cursor(cursor_row, cursor_column);
         rig.renderer.set_cursor_shape(shape);
       }
     }
@@ -190,7 +213,7 @@ TEST_P(RendererOnTerminal, ShowsTheModelAfterEveryUpdate) {
     ASSERT_NO_FATAL_FAILURE(rig.expect_shows_model()) << "round " << round;
     ASSERT_EQ(rig.screen.cursor_visible(), shape != CursorShape::hidden) << "round " << round;
     if (shape != CursorShape::hidden) {
-      const Viewport& view = rig.renderer.view();
+      const Viewport& view = rig.view();
       ASSERT_EQ(rig.screen.cursor_row(),
                 std::min(cursor_row, view.last_row()) - view.first_row + 1);
       ASSERT_EQ(rig.screen.cursor_column(),
@@ -241,11 +264,11 @@ TEST(RendererSmallTerminal, ShowsThePartThatHoldsTheCursor) {
         line += static_cast<char>(33 + (row * 7 + column * 3) % 90);
       rig.renderer.write_cells(row, 1, text(line, 0x1E));
     }
-    rig.renderer.place_cursor(c.cursor_row, c.cursor_column);
+    rig.place_cursor(c.cursor_row, c.cursor_column);
     rig.renderer.set_cursor_shape(CursorShape::underline);
     rig.update();
     ASSERT_NO_FATAL_FAILURE(rig.expect_shows_model(c.view));
-    EXPECT_EQ(rig.renderer.view(), c.view);
+    EXPECT_EQ(rig.view(), c.view);
     EXPECT_EQ(rig.screen.cursor_row(), c.cursor_row - c.view.first_row + 1);
     EXPECT_EQ(rig.screen.cursor_column(), c.cursor_column - c.view.first_column + 1);
   }
@@ -255,21 +278,27 @@ TEST(RendererSmallTerminal, NoticeSaysTheSizeNeededUntilTheEnd) {
   Rig rig(60, 20, {});
   rig.renderer.set_text_mode(80, 25);
   rig.renderer.write_cells(3, 1, text("Frequenza in MHz ? ", 0x07));
-  rig.renderer.place_cursor(3, 20);
+  rig.place_cursor(3, 20);
   rig.renderer.set_cursor_shape(CursorShape::underline);
   rig.update();
   EXPECT_EQ(rig.screen.row_text(20),
             "Terminale 60x20: vortano richiede 80x24" + std::string(21, ' '));
   EXPECT_EQ(rig.screen.at(20, 60).background, "47");  // the whole row
+  const auto leave_bytes = [&rig] {
+    std::string out;
+    rig.renderer.leave_bytes(out);
+    return out;
+  };
+  EXPECT_NE(leave_bytes().find("\x1b[20H\x1b[K"), std::string::npos);  // erased by a signal's end
 
   rig.renderer.restore_cursor();
   rig.update();
   EXPECT_EQ(rig.screen.row_text(20), std::string(60, ' '));
   EXPECT_EQ(rig.screen.at(20, 1).background, "");
-  EXPECT_EQ(rig.renderer.notice_row(), 0);
+  EXPECT_EQ(leave_bytes().find("\x1b[20H"), std::string::npos);  // no notice left to erase
   EXPECT_TRUE(rig.screen.cursor_visible());
   EXPECT_EQ(rig.screen.cursor_row(), 3);
-  EXPECT_EQ(rig.renderer.lowest_row_in_use(), 3);
+  EXPECT_EQ(row_left_below(rig.renderer), 3);
 
   // Too narrow for the sentence: the size needed alone.
   Rig narrow(20, 10, {});
@@ -290,17 +319,17 @@ TEST(RendererSmallTerminal, SendsOnlyWhatChanged) {
         row, 1, text(std::string("Induttanza row ").append(std::to_string(row)), 0x06));
   }
   rig.renderer.write_cells(24, 40, text("? ", 0x06));
-  rig.renderer.place_cursor(24, 42);
+  rig.place_cursor(24, 42);
   rig.renderer.set_cursor_shape(CursorShape::underline);
   rig.update();
   EXPECT_EQ(rig.update(), "");
   rig.renderer.write_cells(24, 42, text("7", 0x06));
-  rig.renderer.place_cursor(24, 43);
+  rig.place_cursor(24, 43);
   EXPECT_EQ(rig.update(), "7");
 
   rig.renderer.scroll_up(1, 24, 0x06);
   rig.renderer.write_cells(24, 1, text("Diametro ? ", 0x06));
-  rig.renderer.place_cursor(24, 12);
+  rig.place_cursor(24, 12);
   std::string out = rig.update();
   EXPECT_EQ(out.find("Induttanza"), std::string::npos);  // moved, not drawn again
   rig.expect_shows_model();
@@ -311,22 +340,22 @@ TEST(RendererSmallTerminal, SendsOnlyWhatChanged) {
     rig.renderer.write_cells(row, 1,
                              text(std::string("Capacita row ").append(std::to_string(row)), 0x06));
   }
-  rig.renderer.place_cursor(10, 1);
+  rig.place_cursor(10, 1);
   rig.update();
   rig.renderer.write_cells(11, 1, text("Spire ? ", 0x06));
-  rig.renderer.place_cursor(11, 9);
+  rig.place_cursor(11, 9);
   out = rig.update();
   EXPECT_EQ(out.find("Capacita"), std::string::npos);
   EXPECT_LT(out.size(), 40u);
   rig.expect_shows_model();
 
   rig.renderer.write_cells(11, 9, text(std::string(52, '9'), 0x06));
-  rig.renderer.place_cursor(11, 61);
+  rig.place_cursor(11, 61);
   out = rig.update();
-  EXPECT_EQ(rig.renderer.view().first_column, 21);
+  EXPECT_EQ(rig.view().first_column, 21);
   rig.expect_shows_model();
   rig.renderer.write_cells(11, 61, text("8", 0x06));
-  rig.renderer.place_cursor(11, 62);
+  rig.place_cursor(11, 62);
   EXPECT_EQ(rig.update(), "8");
 }
 
@@ -458,11 +487,11 @@ TEST_F(Renderer, SendsOnlyWhatChanged) {
 
 TEST_F(Renderer, EchoedKeystrokeIsOneByte) {
   rig.renderer.write_cells(10, 1, text("? ", 0x07));
-  rig.renderer.place_cursor(10, 3);
+  rig.place_cursor(10, 3);
   rig.renderer.set_cursor_shape(CursorShape::underline);
   rig.update();
   rig.renderer.write_cells(10, 3, text("7", 0x07));
-  rig.renderer.place_cursor(10, 4);
+  rig.place_cursor(10, 4);
   EXPECT_EQ(rig.update(), "7");
   EXPECT_EQ(rig.screen.cursor_column(), 4);
 }
@@ -595,7 +624,7 @@ TEST(RendererSmallTerminal, DrawsOnlyWhatFits) {
   rig.renderer.write_cells(1, 1, text("top", 0x07));
   rig.renderer.write_cells(24, 75, text("bottom", 0x07));
   rig.renderer.write_cells(25, 1, text("function keys", 0x70));
-  rig.renderer.place_cursor(25, 81);
+  rig.place_cursor(25, 81);
   rig.renderer.set_cursor_shape(CursorShape::underline);
   rig.update();
   rig.expect_shows_model();
@@ -648,7 +677,7 @@ TEST_F(Renderer, CursorShapes) {
       {CursorShape::hidden, false, 1},
       {CursorShape::underline, true, 3},
   };
-  rig.renderer.place_cursor(12, 40);
+  rig.place_cursor(12, 40);
   for (const Shape& shape : shapes) {
     rig.renderer.set_cursor_shape(shape.shape);
     rig.update();
@@ -666,7 +695,7 @@ TEST_F(Renderer, HiddenCursorStaysHiddenWhileDrawing) {
   rig.renderer.set_cursor_shape(CursorShape::hidden);
   rig.update();
   rig.renderer.write_cells(5, 5, text("figure", 0x06));
-  rig.renderer.place_cursor(6, 1);
+  rig.place_cursor(6, 1);
   const std::string out = rig.update();
   EXPECT_EQ(out.find("\x1b[?25"), std::string::npos);
   EXPECT_FALSE(rig.screen.cursor_visible());
@@ -678,7 +707,7 @@ TEST_F(Renderer, RestoringLeavesTheTerminalAsTheUserHadIt) {
   rig.update();
   EXPECT_TRUE(rig.renderer.terminal_altered());
 
-  rig.renderer.place_cursor(8, 1);
+  rig.place_cursor(8, 1);
   rig.renderer.restore_cursor();
   const std::string out = rig.update();
   EXPECT_NE(out.find("\x1b[0m"), std::string::npos);
@@ -732,11 +761,11 @@ TEST(RendererRows, LowestRowInUse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "row " << c.row << " byte " << int{c.character});
     TerminalRenderer renderer(80, 25, {});
-    EXPECT_EQ(renderer.lowest_row_in_use(), 0);
+    EXPECT_EQ(row_left_below(renderer), 0);
     renderer.write_cells(3, 1, text("Potenza", 0x07));
     renderer.write_cells(c.row, 10, std::vector<Cell>{{c.character, 0x4E}});
     if (c.cursor_row != 0) renderer.place_cursor(c.cursor_row, 1);
-    EXPECT_EQ(renderer.lowest_row_in_use(), c.lowest);
+    EXPECT_EQ(row_left_below(renderer), c.lowest);
   }
 }
 

@@ -140,8 +140,19 @@ TEST(CommandLine, SweepOptionsTakeBothLongForms) {
   EXPECT_EQ(negative.sweep.loop.length_m, -3.0f);
 }
 
+// What the command line writes on standard output, and its exit status.
+std::string answer_to(std::vector<const char*> arguments) {
+  std::string written;
+  OutputWriter output([&written](std::string_view bytes) {
+    written += bytes;
+    return 0;
+  });
+  EXPECT_EQ(answer_command_line(arguments, output), 0) << shown(arguments);
+  return written;
+}
+
 TEST(CommandLine, UsageLinesFitAnEightyColumnTerminalAndNameEveryOption) {
-  const std::string usage(usage_text());
+  const std::string usage = answer_to({"--help"});
   std::size_t start = 0;
   for (std::size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1) {
     EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
@@ -152,7 +163,7 @@ TEST(CommandLine, UsageLinesFitAnEightyColumnTerminalAndNameEveryOption) {
         "--power", "--shape", "--from", "--to", "--step", "--frequencies", "--bands", "--format"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
-  EXPECT_TRUE(version_text().starts_with("vortano "));
+  EXPECT_TRUE(answer_to({"--version"}).starts_with("vortano "));
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 // to the display and the keyboard.
 #pragma once
 
+#include "platform/descriptor_terminal/terminal_parts.h"
 #include "platform/posix/cursor_position_query.h"
 #include "platform/posix/display_leave.h"
 #include "platform/posix/terminal_events.h"
 #include "platform/posix/terminal_session.h"
 #include "platform/posix/terminal_size.h"
-#include "platform/terminal_parts.h"
 
 namespace vortano::platform {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/descriptor_terminal/terminal_keyboard.h"
 #include "platform/output_failure.h"
-#include "platform/terminal_keyboard.h"
 #include "tests/platform/next_key.h"
 #include "tests/platform/posix/posix_terminal.h"
 

@@ -1,4 +1,4 @@
-#include "platform/terminal_display.h"
+#include "platform/descriptor_terminal/terminal_display.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/descriptor_terminal/terminal_keyboard.h"
+#include "platform/descriptor_terminal/typed_ahead.h"
 #include "platform/posix/display_leave.h"
 #include "platform/posix/terminal_events.h"
-#include "platform/terminal_keyboard.h"
-#include "platform/typed_ahead.h"
 #include "tests/platform/next_key.h"
 #include "tests/platform/posix/posix_terminal.h"
 

@@ -1,4 +1,4 @@
-#include "platform/terminal_keyboard.h"
+#include "platform/descriptor_terminal/terminal_keyboard.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>

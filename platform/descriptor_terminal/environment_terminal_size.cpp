@@ -1,4 +1,4 @@
-#include "platform/wasi/terminal_size.h"
+#include "platform/descriptor_terminal/environment_terminal_size.h"
 
 #include <charconv>
 #include <string_view>

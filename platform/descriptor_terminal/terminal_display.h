@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/descriptor_terminal/terminal_parts.h"
+#include "platform/descriptor_terminal/typed_ahead.h"
 #include "platform/terminal_events.h"
-#include "platform/terminal_parts.h"
 #include "platform/terminal_renderer.h"
 #include "platform/text_display.h"
-#include "platform/typed_ahead.h"
 
 namespace vortano::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/input_wait.h"
+#include "platform/descriptor_terminal/input_wait.h"
 
 #include <poll.h>
 

@@ -1,8 +1,9 @@
-// A WASI host's terminal has the size that the environment gives, COLUMNS
-// by LINES, as the page that hands the terminal over sets them.
+// A terminal whose size the environment gives, COLUMNS by LINES, as the
+// page that hands its terminal to the WASI host sets them: for a host that
+// has no way to ask the terminal itself.
 #pragma once
 
-#include "platform/terminal_size.h"
+#include "platform/descriptor_terminal/terminal_size.h"
 
 namespace vortano::platform {
 

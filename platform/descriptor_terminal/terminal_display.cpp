@@ -1,4 +1,4 @@
-#include "platform/terminal_display.h"
+#include "platform/descriptor_terminal/terminal_display.h"
 
 #include <poll.h>
 #include <unistd.h>

@@ -1,8 +1,8 @@
-#include "platform/windows/console_state.h"
+#include "platform/windows/console_as_found.h"
 
 #include <algorithm>
 
-#include "platform/windows/console_state_mirror.h"
+#include "platform/windows/console_as_found_mirror.h"
 
 namespace vortano::platform {
 
@@ -43,7 +43,7 @@ void set_console_sizes(HANDLE handle, COORD buffer, SHORT window_columns, SHORT 
   SetConsoleScreenBufferSize(handle, buffer);
 }
 
-ConsoleState::ConsoleState() {
+ConsoleAsFound::ConsoleAsFound() {
   HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
   if (is_console(in)) {
     saved_.input = in;
@@ -59,7 +59,7 @@ ConsoleState::ConsoleState() {
     saved_.input_code_page = GetConsoleCP();
     saved_.output_code_page = GetConsoleOutputCP();
   }
-  mirror_console_state(saved_);
+  mirror_saved_console(saved_);
 }
 
 void restore_console_input(const SavedConsole& saved) {

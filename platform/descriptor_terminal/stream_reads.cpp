@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "platform/input_wait.h"
+#include "platform/descriptor_terminal/input_wait.h"
 #include "platform/stream_keyboard.h"
 
 namespace vortano::platform {

@@ -3,11 +3,11 @@
 // object of its own (NoTerminalEvents) or, where a pointer stands, nullptr.
 #pragma once
 
-#include "platform/cursor_position_query.h"
+#include "platform/descriptor_terminal/cursor_position_query.h"
+#include "platform/descriptor_terminal/terminal_leave.h"
+#include "platform/descriptor_terminal/terminal_size.h"
 #include "platform/terminal_events.h"
-#include "platform/terminal_leave.h"
 #include "platform/terminal_session.h"
-#include "platform/terminal_size.h"
 
 namespace vortano::platform {
 

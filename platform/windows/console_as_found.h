@@ -1,12 +1,12 @@
 // The console as the program found it: the modes of its input and its
 // screen buffer, its code pages, the cursor, the colours and the window and
-// buffer sizes. Saved once at start, when the host makes its ConsoleState,
+// buffer sizes. Saved once at start, when the host makes its ConsoleAsFound,
 // and put back at every end: the normal one, the console's own events
 // (closing the window, Ctrl+C before the keyboard takes breaks as keys) and
 // a crash. The host owns the state and hands it to the display, the
 // session and the console's handlers; the handlers, which run on threads of
 // their own or after the program's end, reach only its mirror
-// (console_state_mirror.h).
+// (console_as_found_mirror.h).
 #pragma once
 
 #include <windows.h>
@@ -31,14 +31,14 @@ void restore_console_input(const SavedConsole& saved);
 // code page, back. The window keeps showing what the program drew.
 void restore_console_output(const SavedConsole& saved);
 
-class ConsoleState {
+class ConsoleAsFound {
  public:
   // Saves the console of the standard streams, when either of them is one;
   // the screen buffer is CONOUT$ when standard output is redirected.
   // Nothing is changed here.
-  ConsoleState();
-  ConsoleState(const ConsoleState&) = delete;
-  ConsoleState& operator=(const ConsoleState&) = delete;
+  ConsoleAsFound();
+  ConsoleAsFound(const ConsoleAsFound&) = delete;
+  ConsoleAsFound& operator=(const ConsoleAsFound&) = delete;
 
   HANDLE input() const { return saved_.input; }
   HANDLE output() const { return saved_.output; }

@@ -8,11 +8,11 @@
 #include <optional>
 #include <vector>
 
+#include "platform/descriptor_terminal/typed_ahead.h"
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
 #include "platform/terminal_events.h"
 #include "platform/terminal_session.h"
-#include "platform/typed_ahead.h"
 
 namespace vortano::platform {
 

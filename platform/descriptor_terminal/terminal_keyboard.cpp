@@ -1,4 +1,4 @@
-#include "platform/terminal_keyboard.h"
+#include "platform/descriptor_terminal/terminal_keyboard.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/input_wait.h"
+#include "platform/descriptor_terminal/input_wait.h"
 
 namespace vortano::platform {
 

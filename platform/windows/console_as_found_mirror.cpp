@@ -1,4 +1,4 @@
-#include "platform/windows/console_state_mirror.h"
+#include "platform/windows/console_as_found_mirror.h"
 
 #include <atomic>
 
@@ -14,7 +14,7 @@ std::atomic<bool> claimed{false};
 
 }  // namespace
 
-void mirror_console_state(const SavedConsole& saved) {
+void mirror_saved_console(const SavedConsole& saved) {
   if (claimed.exchange(true)) return;
   mirrored = saved;
   published.store(true, std::memory_order_release);
