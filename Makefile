@@ -280,11 +280,15 @@ serve-web: web
 	@echo "vortano: http://$(if $(filter 0.0.0.0,$(WEB_HOST)),$$(hostname -I 2>/dev/null | cut -d' ' -f1 || echo localhost),$(WEB_HOST)):$(WEB_PORT)/ (Ctrl+C stops the server)"
 	@tools/serve-web $(BUILD_WEB)/site $(WEB_HOST) $(WEB_PORT)
 
-# The module under node's WASI on every golden input, then the page in
-# headless chromium and in headless firefox-esr: the program's screens, and
-# the page on phones, tablets and desktops, offline and installed; and the
-# band view, its figures checked against the native build's sweep.
+# The arithmetic's hard cases (float_probe --hard-cases) and the module on
+# every golden input under node's WASI, then the page in headless chromium
+# and in headless firefox-esr: the program's screens, and the page on
+# phones, tablets and desktops, offline and installed; and the band view,
+# its figures checked against the native build's sweep.
 test-web: web program
+	@cmake --build $(BUILD_WEB)/program -j $(JOBS) --target float_probe
+	@VORTANO_MODULE=$(BUILD_WEB)/program/float_probe.wasm node --no-warnings tests/web/run_wasi.mjs \
+	  --hard-cases
 	@VORTANO_MODULE=$(BUILD_WEB)/site/vortano.wasm \
 	  python3 tests/e2e/golden_runs.py tests/web/run_wasi.mjs tests/e2e/golden
 	@VORTANO_MODULE=$(BUILD_WEB)/site/vortano.wasm python3 tests/web/sweep_wasi.py $(BUILD)/vortano

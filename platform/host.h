@@ -1,11 +1,13 @@
 // The display, keyboard and operating-system services for this run, chosen
 // by the host from what the standard streams are. Each host has a folder of
-// its own (posix/, wasi/, windows/) whose host.cpp defines open_host().
+// its own (posix/, wasi/, windows/) whose host.cpp defines open_host() and
+// blocking_write().
 #pragma once
 
 #include <concepts>
 #include <memory>
 
+#include "platform/blocking_write.h"
 #include "platform/keyboard.h"
 #include "platform/os_services.h"
 #include "platform/text_display.h"
@@ -43,5 +45,9 @@ class Host {
 };
 
 Host open_host();
+
+// The host's write of the standard streams, which needs nothing opened: for
+// what is written before the host is open, or without it.
+const BlockingWrite& blocking_write();
 
 }  // namespace vortano::platform

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "platform/control_codes.h"
@@ -30,7 +31,11 @@ bool StreamKeyboard::start_undecided() {
 
 bool StreamKeyboard::read_more() {
   if (begin_ == end_) begin_ = end_ = 0;
-  return fill();
+  const std::optional<std::size_t> read = reads_->read(std::span(buffer_).subspan(end_));
+  if (!read) return false;
+  end_ += *read;
+  if (*read == 0) ended_ = true;
+  return true;
 }
 
 // NUL, which no entry can hold, and the line feed of CR LF are no keys.
@@ -55,7 +60,7 @@ void StreamKeyboard::skip_dropped_bytes() {
 bool StreamKeyboard::key_waiting() {
   skip_dropped_bytes();
   if ((begin_ == end_ || at_start_) && !ended_) {
-    if (!readable_now()) return false;
+    if (!reads_->readable_now()) return false;
     if (!read_more()) return false;
     skip_dropped_bytes();
   }

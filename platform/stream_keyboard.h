@@ -7,18 +7,17 @@
 
 #include <array>
 #include <cstddef>
-#include <optional>
+#include <memory>
+#include <utility>
 
 #include "platform/keyboard.h"
-#include "platform/terminal_events.h"
+#include "platform/stream_reads.h"
 
 namespace vortano::platform {
 
 class StreamKeyboard final : public Keyboard {
  public:
-  // The events wake a wait for the stream: the screen may be a terminal all
-  // the same.
-  StreamKeyboard(int fd, const TerminalEvents& events) : fd_(fd), events_(events) {}
+  explicit StreamKeyboard(std::unique_ptr<StreamReads> reads) : reads_(std::move(reads)) {}
 
   bool key_waiting() override;
   KeyWait wait_key() override;
@@ -30,23 +29,18 @@ class StreamKeyboard final : public Keyboard {
   // Whether the stream's first bytes may still be a byte-order mark that
   // has not come whole; skips one that has.
   bool start_undecided();
-  // One read after what the buffer holds, false when a terminal event woke
-  // the wait before any byte came.
+  // One read after what the buffer holds (a byte-order mark's first bytes
+  // at most), false when a terminal event woke the wait before any byte
+  // came.
   bool read_more();
-  // The reads, the host's own (stream_reads.cpp): whether a read would not
-  // wait; one read appended to what the buffer holds (a byte-order mark's
-  // first bytes at most), as read_more.
-  bool readable_now();
-  bool fill();
 
-  int fd_;
+  std::unique_ptr<StreamReads> reads_;
   std::array<char, 4096> buffer_{};
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool after_carriage_return_ = false;
   bool at_start_ = true;
   bool ended_ = false;
-  TerminalEventWatch events_;
 };
 
 }  // namespace vortano::platform

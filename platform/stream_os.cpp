@@ -7,8 +7,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/write_all.h"
-
 namespace vortano::platform {
 
 namespace {
@@ -20,9 +18,10 @@ constexpr std::size_t buffer_size = 64 * 1024;
 
 }  // namespace
 
-StreamOs::StreamOs(int input_fd, int output_fd, TerminalSession* terminal,
-                   BrokenPipeEnd* broken_pipe)
-    : input_fd_(input_fd),
+StreamOs::StreamOs(const BlockingWrite& write, int input_fd, int output_fd,
+                   TerminalSession* terminal, BrokenPipeEnd* broken_pipe)
+    : write_(write),
+      input_fd_(input_fd),
       output_fd_(output_fd),
       terminal_(terminal),
       broken_pipe_(broken_pipe),
@@ -31,7 +30,7 @@ StreamOs::StreamOs(int input_fd, int output_fd, TerminalSession* terminal,
 // Every end has flushed already; what is left goes out, and a failure has
 // nobody left to tell.
 StreamOs::~StreamOs() {
-  if (!failed_) write_all(output_fd_, std::string_view(buffer_.data(), held_));
+  if (!failed_) write_.write_all(output_fd_, std::string_view(buffer_.data(), held_));
 }
 
 bool StreamOs::stdin_is_console() {
@@ -60,13 +59,13 @@ void StreamOs::make_room(std::size_t size) {
 void StreamOs::flush_stdout() {
   const std::string_view held(buffer_.data(), held_);
   held_ = 0;
-  if (failed_ || write_all(output_fd_, held)) return;
+  if (failed_ || write_.write_all(output_fd_, held)) return;
   failed_ = true;
-  throw last_write_failure();
+  throw write_.last_failure();
 }
 
 void StreamOs::write_stderr(std::string_view bytes) {
-  write_all(STDERR_FILENO, bytes);
+  write_.write_all(STDERR_FILENO, bytes);
 }
 
 bool StreamOs::end_by_broken_pipe() {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/blocking_write.h"
 #include "platform/broken_pipe_end.h"
 #include "platform/os_services.h"
 #include "platform/terminal_session.h"
@@ -13,14 +14,15 @@ namespace vortano::platform {
 
 class StreamOs final : public OsServices {
  public:
-  // The standard streams; other descriptors for tests. The host's terminal
+  // The standard streams, written with the host's write; other descriptors
+  // for tests. The host's terminal
   // session tells which stream is a console, and its raw mode, on input_fd
   // when that is a terminal, is the break-checking setting; without one
   // (no host opened) both streams are taken as redirected. broken_pipe is
   // the host's end for a reader that went away; without one the program
   // ends quietly.
-  explicit StreamOs(int input_fd = 0, int output_fd = 1, TerminalSession* terminal = nullptr,
-                    BrokenPipeEnd* broken_pipe = nullptr);
+  explicit StreamOs(const BlockingWrite& write, int input_fd = 0, int output_fd = 1,
+                    TerminalSession* terminal = nullptr, BrokenPipeEnd* broken_pipe = nullptr);
   ~StreamOs() override;
   StreamOs(const StreamOs&) = delete;
   StreamOs& operator=(const StreamOs&) = delete;
@@ -39,6 +41,7 @@ class StreamOs final : public OsServices {
   // Out of line, so that the copy into the buffer stays a short function.
   [[gnu::noinline]] void make_room(std::size_t size);
 
+  const BlockingWrite& write_;
   int input_fd_;
   int output_fd_;
   TerminalSession* terminal_;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/write_all.h"
+#include "platform/host.h"
 #include "program/output_failure_message.h"
 
 namespace vortano {
@@ -16,7 +16,7 @@ constexpr int standard_output = 1;
 
 int write_standard_output(std::string_view bytes) {
   errno = 0;
-  if (platform::write_all(standard_output, bytes)) return 0;
+  if (platform::blocking_write().write_all(standard_output, bytes)) return 0;
   // A system whose writes set no errno still gets a reason.
   return errno != 0 ? errno : EIO;
 }

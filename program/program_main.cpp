@@ -24,7 +24,7 @@ int program_main(int argc, char* argv[], FloatSelfTest self_test) {
     opened.emplace(platform::open_host());
   } catch (const std::bad_alloc&) {
     // No host to ask: the streams as redirected ones.
-    platform::StreamOs os;
+    platform::StreamOs os(platform::blocking_write());
     return report_start_up_failure(os, start_up_message::out_of_memory);
   }
   platform::Host& host = *opened;

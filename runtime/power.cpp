@@ -69,7 +69,8 @@ bool magnitude_at_least(ExtendedBits t, ExtendedBits limit) {
 }
 
 // The frame both functions share: their own settings while the body runs,
-// then no flag pending, the caller's settings back, and the fault raised.
+// then no trapped kind's flag pending, the caller's settings back, and the
+// fault raised.
 template <typename Body>
 Extended run_function(Body body) {
   const float_backend::FunctionSettings settings = float_backend::enter_function();

@@ -109,8 +109,13 @@ inline FunctionSettings enter_function() {
   return {saved, own};
 }
 
+// A trapped kind left set would fault under a caller's settings that trap
+// it, and would make the next checked step run twice; the masked flags are
+// sticky and never examined. Clearing makes the unit finish its pending
+// work, which reading the status word does not: it is cleared only when one
+// is set.
 inline void leave_function(FunctionSettings settings) {
-  x87::clear_flags();
+  if ((x87::status_word() & x87::faults) != 0) x87::clear_flags();
   if (settings.own != settings.saved) x87::set_control_word(settings.saved);
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/control_codes.h"
+#include "platform/descriptor_terminal/descriptor_reads.h"
 #include "platform/descriptor_terminal/terminal_display.h"
 #include "platform/descriptor_terminal/terminal_keyboard.h"
 #include "platform/descriptor_terminal/terminal_parts.h"
@@ -25,6 +26,7 @@
 #include "platform/stream_os.h"
 #include "platform/terminal_traits.h"
 #include "platform/unseen_display.h"
+#include "platform/write_all.h"
 
 namespace vortano::platform {
 
@@ -95,7 +97,8 @@ std::unique_ptr<Keyboard> open_keyboard(PosixParts& parts, const TerminfoEntry& 
         parts.session, parts.events, erase_character(STDIN_FILENO), terminfo.key_strings,
         TerminalKeyboard::default_escape_timeout, &parts.typed_ahead);
   }
-  return std::make_unique<StreamKeyboard>(STDIN_FILENO, parts.events);
+  return std::make_unique<StreamKeyboard>(
+      std::make_unique<DescriptorReads>(STDIN_FILENO, parts.events));
 }
 
 // Whether fd is the terminal of standard input, whose keys it then reads.
@@ -126,12 +129,17 @@ Host open_host() {
   // Before anything opens a descriptor of its own.
   open_closed_standard_streams();
   auto parts = std::make_unique<PosixParts>();
-  auto os =
-      std::make_unique<StreamOs>(STDIN_FILENO, STDOUT_FILENO, &parts->session, &parts->signals);
+  auto os = std::make_unique<StreamOs>(blocking_write(), STDIN_FILENO, STDOUT_FILENO,
+                                       &parts->session, &parts->signals);
   const TerminfoEntry terminfo = terminfo_for_the_terminals();
   auto display = open_display(*parts, terminfo);
   auto keyboard = open_keyboard(*parts, terminfo);
   return Host(std::move(parts), std::move(os), std::move(display), std::move(keyboard));
+}
+
+const BlockingWrite& blocking_write() {
+  static const DescriptorWrite write;
+  return write;
 }
 
 }  // namespace vortano::platform

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/control_codes.h"
+#include "platform/descriptor_terminal/descriptor_reads.h"
 #include "platform/descriptor_terminal/environment_terminal_size.h"
 #include "platform/descriptor_terminal/terminal_display.h"
 #include "platform/descriptor_terminal/terminal_keyboard.h"
@@ -25,6 +26,7 @@
 #include "platform/terminfo_entry.h"
 #include "platform/unseen_display.h"
 #include "platform/wasi/terminal_session.h"
+#include "platform/write_all.h"
 
 namespace vortano::platform {
 
@@ -42,7 +44,8 @@ struct WasiParts final : HostParts {
 
 Host open_host() {
   auto parts = std::make_unique<WasiParts>();
-  auto os = std::make_unique<StreamOs>(STDIN_FILENO, STDOUT_FILENO, &parts->session);
+  auto os =
+      std::make_unique<StreamOs>(blocking_write(), STDIN_FILENO, STDOUT_FILENO, &parts->session);
   // Nothing is read before the keyboard reads: nothing is typed ahead.
   // Without a terminfo database the key decoder's own xterm sequences do,
   // and erasing is not trusted to fill with the background.
@@ -60,9 +63,15 @@ Host open_host() {
     keyboard = std::make_unique<TerminalKeyboard>(parts->session, parts->events, delete_character,
                                                   std::vector<KeyString>{});
   } else {
-    keyboard = std::make_unique<StreamKeyboard>(STDIN_FILENO, parts->events);
+    keyboard = std::make_unique<StreamKeyboard>(
+        std::make_unique<DescriptorReads>(STDIN_FILENO, parts->events));
   }
   return Host(std::move(parts), std::move(os), std::move(display), std::move(keyboard));
+}
+
+const BlockingWrite& blocking_write() {
+  static const DescriptorWrite write;
+  return write;
 }
 
 }  // namespace vortano::platform

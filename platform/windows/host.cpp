@@ -17,7 +17,9 @@
 #include "platform/windows/console_events.h"
 #include "platform/windows/console_keyboard.h"
 #include "platform/windows/console_session.h"
+#include "platform/windows/handle_reads.h"
 #include "platform/windows/signals.h"
+#include "platform/windows/write_all.h"
 
 namespace vortano::platform {
 
@@ -52,7 +54,7 @@ Host open_host() {
   if (console.input() != INVALID_HANDLE_VALUE) SetConsoleCP(code_page_437);
   if (console.output() != INVALID_HANDLE_VALUE) SetConsoleOutputCP(code_page_437);
 
-  auto os = std::make_unique<StreamOs>(0, 1, &parts->session, &parts->signals);
+  auto os = std::make_unique<StreamOs>(blocking_write(), 0, 1, &parts->session, &parts->signals);
   std::unique_ptr<TextDisplay> display;
   if (console.output() != INVALID_HANDLE_VALUE) {
     display = std::make_unique<ConsoleDisplay>(console, parts->events);
@@ -63,9 +65,14 @@ Host open_host() {
   if (console.input() != INVALID_HANDLE_VALUE) {
     keyboard = std::make_unique<ConsoleKeyboard>(console.input(), parts->events);
   } else {
-    keyboard = std::make_unique<StreamKeyboard>(0, parts->events);
+    keyboard = std::make_unique<StreamKeyboard>(std::make_unique<HandleReads>(0));
   }
   return Host(std::move(parts), std::move(os), std::move(display), std::move(keyboard));
+}
+
+const BlockingWrite& blocking_write() {
+  static const HandleWrite write;
+  return write;
 }
 
 }  // namespace vortano::platform

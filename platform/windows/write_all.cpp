@@ -1,6 +1,4 @@
-// Writes through the Windows handle of the descriptor: bytes as they are,
-// whatever the C run-time's mode for it.
-#include "platform/write_all.h"
+#include "platform/windows/write_all.h"
 
 #include <io.h>
 #include <windows.h>
@@ -11,7 +9,7 @@
 
 namespace vortano::platform {
 
-bool write_all(int fd, std::string_view bytes) {
+bool HandleWrite::write_all(int fd, std::string_view bytes) const {
   const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
   // A stream the caller closed, as cron jobs and daemons leave them, takes
   // nothing: there is no output to write to.
@@ -34,7 +32,7 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
-OutputFailure last_write_failure() {
+OutputFailure HandleWrite::last_failure() const {
   const DWORD error = GetLastError();
   char* text = nullptr;
   const DWORD size = FormatMessageA(

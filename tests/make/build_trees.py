@@ -62,7 +62,7 @@ sleep 0.15
 echo "end $$" >> "$LOG"
 """
 PROGRAMS = ["cmake", "ctest", "cpack", "lintian", "rpmlint", "dpkg-buildflags", "python3",
-            "wineserver", "wineboot"]
+            "node", "wineserver", "wineboot"]
 
 
 def tree_of(root, argv):

@@ -5,19 +5,34 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/platform/next_key.h"
 #include "tests/platform/pipe_test.h"
 
+#ifdef _WIN32
+#include "platform/windows/handle_reads.h"
+#else
+#include "platform/descriptor_terminal/descriptor_reads.h"
+#endif
+
 namespace vortano::platform {
 namespace {
 
 using StreamKeyboardTest = PipeTest;
 
-// The stream's own reads, which no terminal event wakes here.
-const NoTerminalEvents no_events;
+// The keyboard on the host's own reads of fd, which no terminal event wakes
+// here.
+StreamKeyboard keyboard_on(int fd) {
+#ifdef _WIN32
+  return StreamKeyboard(std::make_unique<HandleReads>(fd));
+#else
+  static const NoTerminalEvents no_events;
+  return StreamKeyboard(std::make_unique<DescriptorReads>(fd, no_events));
+#endif
+}
 
 // The characters up to the end of the stream.
 std::string characters_until_end(StreamKeyboard& keyboard) {
@@ -76,7 +91,7 @@ TEST_F(StreamKeyboardTest, LineEndsAndBytesTakenAsTyped) {
     ASSERT_EQ(open_pipe(fds), 0);
     ASSERT_EQ(write(fds[1], c.input.data(), c.input.size()), static_cast<ssize_t>(c.input.size()));
     close(fds[1]);
-    StreamKeyboard keyboard(fds[0], no_events);
+    StreamKeyboard keyboard = keyboard_on(fds[0]);
     EXPECT_EQ(characters_until_end(keyboard), c.characters);
     EXPECT_EQ(next_key(keyboard), std::nullopt);  // and it stays ended
     EXPECT_FALSE(keyboard.key_waiting());
@@ -85,7 +100,7 @@ TEST_F(StreamKeyboardTest, LineEndsAndBytesTakenAsTyped) {
 }
 
 TEST_F(StreamKeyboardTest, CarriageReturnAndLineFeedInSeparateReads) {
-  StreamKeyboard keyboard(read_end(), no_events);
+  StreamKeyboard keyboard = keyboard_on(read_end());
   type("a\r");
   EXPECT_EQ(next_key(keyboard), Key::of_character('a'));
   EXPECT_EQ(next_key(keyboard), Key::of_character(13));
@@ -107,7 +122,7 @@ TEST_F(StreamKeyboardTest, AByteOrderMarkInPiecesIsSkippedAllTheSame) {
     SCOPED_TRACE(after);
     int fds[2];
     ASSERT_EQ(open_pipe(fds), 0);
-    StreamKeyboard keyboard(fds[0], no_events);
+    StreamKeyboard keyboard = keyboard_on(fds[0]);
     for (const char* piece : {"\xef", "\xbb"}) {
       ASSERT_EQ(write(fds[1], piece, 1), 1);
       EXPECT_FALSE(keyboard.key_waiting());
@@ -132,7 +147,7 @@ TEST_F(StreamKeyboardTest, FileLargerThanTheBufferWithCrLfAcrossItsEdge) {
   ASSERT_EQ(std::fwrite(content.data(), 1, content.size(), file), content.size());
   std::fflush(file);
   std::rewind(file);
-  StreamKeyboard keyboard(fileno(file), no_events);
+  StreamKeyboard keyboard = keyboard_on(fileno(file));
   std::string expected;
   for (int block = 0; block < 8; ++block) expected += std::string(4095, 'x') + "\r";
   expected += "end";
@@ -147,7 +162,7 @@ TEST_F(StreamKeyboardTest, FileLargerThanTheBufferWithCrLfAcrossItsEdge) {
 TEST(StreamKeyboard, EndlessDroppedBytesDoNotHoldTheProgram) {
   const int zeros = open("/dev/zero", O_RDONLY | O_CLOEXEC);
   ASSERT_GE(zeros, 0);
-  StreamKeyboard keyboard(zeros, no_events);
+  StreamKeyboard keyboard = keyboard_on(zeros);
   EXPECT_FALSE(keyboard.key_waiting());
   EXPECT_EQ(keyboard.wait_key().end, KeyWait::End::woken);
   close(zeros);

@@ -13,13 +13,16 @@
 // digest of the answers for each block of them, the same on every build.
 // A software build also takes --check-functions SEED COUNT: its fixed-point
 // y × log2(x) and 2^x − 1 against MPFR's alone, for COUNT operands each
-// (the edges of their tables are the unit tests'), printing each difference.
+// (the edges of their tables are the unit tests'), printing each difference;
+// and --hard-cases: the cases of hard_cases.h, each result and whether it went
+// to MPFR, for a build whose unit tests cannot run (WebAssembly).
 #include <bit>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -29,6 +32,7 @@
 #include "runtime/run_error.h"
 #if defined(VORTANO_ARITHMETIC_SOFT)
 #include "runtime/soft_functions.h"
+#include "tests/runtime/hard_cases.h"
 #endif
 
 namespace {
@@ -316,6 +320,33 @@ int check_functions(std::uint64_t seed, long count) {
               differ);
   return differ == 0 ? 0 : 1;
 }
+
+int check_hard_cases() {
+  using namespace vortano::hard_cases;
+  int wrong = 0;
+  const auto check = [&wrong](const char* what, int row, ExtendedBits result, ExtendedBits expected,
+                              bool answered, Route route) {
+    const bool right_route = answered == (route == Route::fixed_point);
+    if (result == expected && right_route) return;
+    ++wrong;
+    std::printf("WRONG %s %d: %04X%016" PRIX64 ", expected %04X%016" PRIX64 "%s\n", what, row,
+                result.sign_exponent, result.significand, expected.sign_exponent,
+                expected.significand, right_route ? "" : "; sent the other way");
+  };
+  int row = 0;
+  for (const Logarithm& c : logarithms) {
+    check("ylog2x", row++, soft::y_log2_x(c.y, c.x), c.result,
+          vortano::soft_functions::y_log2_x(c.y, c.x).has_value(), c.route);
+  }
+  row = 0;
+  for (const TwoPower& c : two_powers) {
+    check("twopm1", row++, soft::two_power_minus_one(c.x), c.result,
+          vortano::soft_functions::two_power_minus_one(c.x).has_value(), c.route);
+  }
+  const auto cases = std::size(logarithms) + std::size(two_powers);
+  std::printf("%zu hard cases, %d wrong\n", cases, wrong);
+  return wrong == 0 ? 0 : 1;
+}
 #endif
 
 }  // namespace
@@ -326,6 +357,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "float_probe: the floating-point self-test failed\n");
     return 1;
   }
+#if defined(VORTANO_ARITHMETIC_SOFT)
+  if (argc == 2 && std::string(argv[1]) == "--hard-cases") return check_hard_cases();
+#endif
   if (argc == 4) {
     const std::string mode = argv[1];
     const std::uint64_t seed = std::strtoull(argv[2], nullptr, 10);
@@ -334,7 +368,8 @@ int main(int argc, char** argv) {
 #if defined(VORTANO_ARITHMETIC_SOFT)
     if (mode == "--check-functions") return check_functions(seed, count);
 #endif
-    std::fprintf(stderr, "usage: float_probe [--sweep|--check-functions SEED COUNT]\n");
+    std::fprintf(stderr,
+                 "usage: float_probe [--sweep|--check-functions SEED COUNT | --hard-cases]\n");
     return 2;
   }
   char line[128];

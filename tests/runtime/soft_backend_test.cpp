@@ -12,6 +12,7 @@
 #include "runtime/soft_functions.h"
 #include "runtime/wide_uint.h"
 #include "tests/runtime/extended_values.h"
+#include "tests/runtime/hard_cases.h"
 
 namespace vortano {
 namespace {
@@ -110,6 +111,28 @@ TEST(SoftFunctions, OrdinaryOperandsNeedNoMpfr) {
   EXPECT_TRUE(soft_functions::y_log2_x(soft_backend::ln2(), bits_of(ext(0.999))).has_value());
   EXPECT_TRUE(soft_functions::two_power_minus_one(bits_of(ext(0.3))).has_value());
   EXPECT_TRUE(soft_functions::two_power_minus_one(bits_of(ext(1e-9))).has_value());
+}
+
+// Results closer than 2^-62 of a last place to a midpoint or to an extended
+// number, and results inside and just beyond the fixed-point code's error
+// bound (tools/find-hard-cases): each correctly rounded, and exactly those
+// inside the bound sent to MPFR, so that a bound off by a factor of two
+// either way shows.
+TEST(SoftFunctions, HardCasesRoundCorrectlyAndOnlyThoseInsideTheBoundGoToMpfr) {
+  init_float_environment();
+  using namespace hard_cases;
+  int row = 0;
+  for (const Logarithm& c : logarithms) {
+    SCOPED_TRACE(::testing::Message() << "logarithm " << row++);
+    EXPECT_EQ(soft_backend::y_log2_x(c.y, c.x), c.result);
+    EXPECT_EQ(soft_functions::y_log2_x(c.y, c.x).has_value(), c.route == Route::fixed_point);
+  }
+  row = 0;
+  for (const TwoPower& c : two_powers) {
+    SCOPED_TRACE(::testing::Message() << "two power " << row++);
+    EXPECT_EQ(soft_backend::two_power_minus_one(c.x), c.result);
+    EXPECT_EQ(soft_functions::two_power_minus_one(c.x).has_value(), c.route == Route::fixed_point);
+  }
 }
 
 TEST(WideUint, ProductByHalvesIsTheFullProduct) {

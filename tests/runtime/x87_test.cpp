@@ -62,20 +62,26 @@ TEST_F(X87Test, InitClearsFlagsAndRegisters) {
 
 using Computation = Extended (*)();
 
+// A checked step's fault clears every flag; a function's leaves no trapped
+// kind set, its masked flags sticky as every step's are.
 TEST_F(X87Test, FaultsLeaveNoFlagSet) {
-  const Computation faults[] = {
-      [] { return Extended(1.0f) / Extended(0.0f); },
-      [] { return infinity() / Extended(0.0f); },
-      [] { return Extended(0.0f) / Extended(0.0f); },
-      [] { return square_root(Extended(-1.0f)); },
-      [] { return Extended(store_single(testing::ext(1e39))); },
-      [] { return power(0.0f, -1.0f); },
-      [] { return power(2.0f, 40000.0f); },
-      [] { return natural_log(0.0f); },
+  struct Fault {
+    Computation computation;
+    std::uint16_t cleared;
   };
-  for (const Computation fault : faults) {
-    EXPECT_NE(error_of(fault), 0);
-    EXPECT_EQ(x87::status_word() & x87::all_exceptions, 0);
+  const Fault faults[] = {
+      {[] { return Extended(1.0f) / Extended(0.0f); }, x87::all_exceptions},
+      {[] { return infinity() / Extended(0.0f); }, x87::all_exceptions},
+      {[] { return Extended(0.0f) / Extended(0.0f); }, x87::all_exceptions},
+      {[] { return square_root(Extended(-1.0f)); }, x87::all_exceptions},
+      {[] { return Extended(store_single(testing::ext(1e39))); }, x87::all_exceptions},
+      {[] { return power(0.0f, -1.0f); }, x87::faults},
+      {[] { return power(2.0f, 40000.0f); }, x87::faults},
+      {[] { return natural_log(0.0f); }, x87::faults},
+  };
+  for (const Fault& fault : faults) {
+    EXPECT_NE(error_of(fault.computation), 0);
+    EXPECT_EQ(x87::status_word() & fault.cleared, 0);
   }
 }
 
@@ -107,19 +113,34 @@ TEST_F(X87Test, StaleFlagsDoNotFaultTheNextStep) {
   }
 }
 
+// The masked flags a function raises stay, as every step's do; a trapped
+// kind's does not.
 TEST_F(X87Test, FunctionsRestoreTheCallersSettings) {
   const Extended root_three = power(3.0f, 0.5f);
   x87::set_control_word(double_precision);
   // Computed in extended all the same.
   EXPECT_TRUE(same_extended(root_three, power(3.0f, 0.5f)));
   EXPECT_EQ(x87::control_word(), double_precision);
-  EXPECT_EQ(x87::status_word() & x87::all_exceptions, 0);
+  EXPECT_EQ(x87::status_word() & x87::faults, 0);
   (void)natural_log(3.0f);
   EXPECT_EQ(x87::control_word(), double_precision);
-  EXPECT_EQ(x87::status_word() & x87::all_exceptions, 0);
+  EXPECT_EQ(x87::status_word() & x87::faults, 0);
   EXPECT_NE(error_of([] { return power(0.0f, -1.0f); }), 0);
   EXPECT_EQ(x87::control_word(), double_precision);
   init_float_environment();
+}
+
+// A trapped kind that a function's own steps raise without a fault (an
+// infinite power, as the unit computes it) is not left behind: under
+// settings that trap it, the next step of the caller would stop the program.
+TEST_F(X87Test, AFlagRaisedInsideAFunctionIsNotLeftBehind) {
+  for (const std::uint16_t trapped : {x87::overflow, x87::invalid}) {
+    x87::set_control_word(static_cast<std::uint16_t>(x87::run_control_word & ~trapped));
+    const Extended r = power(2.0f, 20000.0f);
+    EXPECT_EQ(x87::status_word() & x87::faults, 0) << trapped;
+    init_float_environment();
+    EXPECT_TRUE(std::isinf(r.value()));
+  }
 }
 
 // Steps 4 and 6 for a positive base, written out with the instructions.

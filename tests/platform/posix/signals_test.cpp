@@ -15,6 +15,7 @@
 #include "platform/posix/display_leave.h"
 #include "platform/posix/terminal_events.h"
 #include "platform/stream_os.h"
+#include "platform/write_all.h"
 #include "tests/platform/posix/posix_terminal.h"
 
 namespace vortano::platform {
@@ -56,7 +57,8 @@ class RawChild {
       install_signal_handlers();
       PosixDisplayLeave().set_leave(slave_, "\x1b[0m\x1b[0 q\x1b[?25h");
       PosixTerminal terminal(slave_);
-      StreamOs os(slave_, slave_, &terminal.session);
+      const DescriptorWrite write;
+      StreamOs os(write, slave_, slave_, &terminal.session);
       os.save_and_disable_break_checking();
       // The cursor hidden, as while the program prints.
       (void)!::write(slave_, "\x1b[?25l", 6);

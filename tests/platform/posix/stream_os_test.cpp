@@ -12,11 +12,14 @@
 
 #include "platform/descriptor_terminal/terminal_keyboard.h"
 #include "platform/output_failure.h"
+#include "platform/write_all.h"
 #include "tests/platform/next_key.h"
 #include "tests/platform/posix/posix_terminal.h"
 
 namespace vortano::platform {
 namespace {
+
+const DescriptorWrite descriptor_write;
 
 struct Pipe {
   Pipe() { EXPECT_EQ(::pipe(fds), 0); }
@@ -58,7 +61,7 @@ struct Pty {
 TEST(StreamOs, AFailedWriteIsToldOnceAndNothingIsWrittenAfterIt) {
   ::signal(SIGPIPE, SIG_IGN);
   Pipe pipe;
-  StreamOs os(pipe.writer(), pipe.writer());
+  StreamOs os(descriptor_write, pipe.writer(), pipe.writer());
   os.write_stdout("Lunghezza");
   os.flush_stdout();
   char arrived[16] = {};
@@ -81,7 +84,7 @@ TEST(StreamOs, AFailedWriteIsToldOnceAndNothingIsWrittenAfterIt) {
 TEST(StreamOs, AFullDiskIsAFailureOfItsOwn) {
   const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
   if (full < 0) GTEST_SKIP() << "no /dev/full";
-  StreamOs os(full, full);
+  StreamOs os(descriptor_write, full, full);
   os.write_stdout("Lunghezza");
   try {
     os.flush_stdout();
@@ -100,7 +103,7 @@ TEST(StreamOs, OutputIsHeldUntilFlushedThenDeliveredWhole) {
   for (int i = 0; sent.size() < 300'000; ++i) sent += std::to_string(i) + "\r\n";
   std::string received;
   {
-    StreamOs os(pipe.writer(), pipe.writer());
+    StreamOs os(descriptor_write, pipe.writer(), pipe.writer());
     os.write_stdout(sent);
     std::thread reader([&] {
       char buffer[4096];
@@ -122,7 +125,7 @@ TEST(StreamOs, PiecesOfEverySizeArriveWholeAndInOrder) {
   Pipe pipe;
   std::string sent;
   {
-    StreamOs os(pipe.writer(), pipe.writer());
+    StreamOs os(descriptor_write, pipe.writer(), pipe.writer());
     for (std::size_t size = 0; size <= 70; ++size) {
       std::string piece;
       for (std::size_t i = 0; i < size; ++i)
@@ -144,7 +147,7 @@ TEST(StreamOs, LongOutputWithoutAFlushReachesTheDescriptorInPieces) {
   Pipe pipe;
   ASSERT_GT(::fcntl(pipe.writer(), F_SETPIPE_SZ, 1 << 20), 0);
   ASSERT_EQ(::fcntl(pipe.reader(), F_SETFL, O_NONBLOCK), 0);
-  StreamOs os(pipe.writer(), pipe.writer());
+  StreamOs os(descriptor_write, pipe.writer(), pipe.writer());
   const std::string line(1000, 'x');
   for (int i = 0; i < 200; ++i) os.write_stdout(line);
   std::string arrived(1 << 20, '\0');
@@ -157,11 +160,11 @@ TEST(StreamOs, TheConsoleIsATerminal) {
   Pipe pipe;
   Pty pty;
   PosixTerminal keyboard_terminal(pty.slave);
-  StreamOs redirected(pipe.reader(), pipe.writer(), &keyboard_terminal.session);
+  StreamOs redirected(descriptor_write, pipe.reader(), pipe.writer(), &keyboard_terminal.session);
   EXPECT_FALSE(redirected.stdin_is_console());
   EXPECT_FALSE(redirected.stdout_is_console());
   PosixTerminal terminal(pty.slave);
-  StreamOs console(pty.slave, pty.slave, &terminal.session);
+  StreamOs console(descriptor_write, pty.slave, pty.slave, &terminal.session);
   EXPECT_TRUE(console.stdin_is_console());
   EXPECT_TRUE(console.stdout_is_console());
 }
@@ -172,7 +175,7 @@ TEST(StreamOs, TheConsoleIsATerminal) {
 TEST(StreamOs, WithoutAHostTheStreamsAreRedirectedOnes) {
   Pty pty;
   const termios before = pty.settings();
-  StreamOs os(pty.slave, pty.slave);
+  StreamOs os(descriptor_write, pty.slave, pty.slave);
   EXPECT_FALSE(os.stdin_is_console());
   EXPECT_FALSE(os.stdout_is_console());
   os.save_and_disable_break_checking();
@@ -191,7 +194,7 @@ TEST(StreamOs, RawModeForTheRunAndTheSettingsBackAtTheEnd) {
   const termios before = pty.settings();
 
   PosixTerminal terminal(pty.slave);
-  StreamOs os(pty.slave, pty.slave, &terminal.session);
+  StreamOs os(descriptor_write, pty.slave, pty.slave, &terminal.session);
   os.save_and_disable_break_checking();
   const termios raw = pty.settings();
   EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
@@ -220,7 +223,7 @@ TEST(StreamOs, OnlyAKeyboardTerminalGoesRaw) {
   Pty pty;
   const termios before = pty.settings();
   PosixTerminal terminal(pty.slave);
-  StreamOs os(pipe.reader(), pty.slave, &terminal.session);
+  StreamOs os(descriptor_write, pipe.reader(), pty.slave, &terminal.session);
   os.save_and_disable_break_checking();
   EXPECT_EQ(pty.settings().c_lflag, before.c_lflag);
   os.restore_break_checking();
@@ -234,7 +237,7 @@ TEST(StreamOs, LinesTypedBeforeRawModeKeepTheirEnter) {
   Pty pty;
   ASSERT_EQ(::write(pty.master, "3\r22\r", 6), 6);
   PosixTerminal terminal(pty.slave);
-  StreamOs os(pty.slave, pty.slave, &terminal.session);
+  StreamOs os(descriptor_write, pty.slave, pty.slave, &terminal.session);
   os.save_and_disable_break_checking();
   TerminalKeyboard keyboard(terminal.session, terminal.events, 127, {});
   ASSERT_EQ(::write(pty.master, "\n", 1), 1);

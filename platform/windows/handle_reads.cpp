@@ -1,9 +1,7 @@
-// How a stream keyboard reads a redirected standard input on Windows: a
-// file, a pipe or a device, through its Windows handle, byte for byte.
+#include "platform/windows/handle_reads.h"
+
 #include <io.h>
 #include <windows.h>
-
-#include "platform/stream_keyboard.h"
 
 namespace vortano::platform {
 
@@ -19,7 +17,7 @@ HANDLE handle_of(int fd) {
 // its writer writes or goes away. A pipe whose writer is gone reads its
 // end at once; one that cannot be looked into is taken as empty, so that
 // the program waits only once it has brought everything up to date.
-bool StreamKeyboard::readable_now() {
+bool HandleReads::readable_now() {
   const HANDLE handle = handle_of(fd_);
   if (GetFileType(handle) != FILE_TYPE_PIPE) return true;
   DWORD available = 0;
@@ -31,16 +29,12 @@ bool StreamKeyboard::readable_now() {
 
 // No terminal event wakes a read: the console's come as its input records,
 // which a redirected input does not carry.
-bool StreamKeyboard::fill() {
+std::optional<std::size_t> HandleReads::read(std::span<char> into) {
   DWORD n = 0;
-  if (ReadFile(handle_of(fd_), buffer_.data() + end_, static_cast<DWORD>(buffer_.size() - end_), &n,
-               nullptr) != 0 &&
-      n > 0) {
-    end_ += n;
-    return true;
+  if (ReadFile(handle_of(fd_), into.data(), static_cast<DWORD>(into.size()), &n, nullptr) != 0) {
+    return n;
   }
-  ended_ = true;
-  return true;
+  return 0;
 }
 
 }  // namespace vortano::platform
