@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "console/entry_conversion.h"
 #include "program/quoted.h"
 #include "runtime/run_error.h"
 
@@ -72,9 +73,9 @@ std::vector<std::string_view> comma_list(std::string_view text) {
 
 LoopShape shape_option(const std::optional<std::string>& text) {
   if (!text) return LoopShape::circle;
-  if (*text == "circle" || *text == "1") return LoopShape::circle;
-  if (*text == "octagon" || *text == "2") return LoopShape::octagon;
-  if (*text == "square" || *text == "3") return LoopShape::square;
+  for (const ShapeWords& words : loop_shapes()) {
+    if (*text == words.word || *text == words.code) return words.shape;
+  }
   throw OptionError{"--shape: " + quoted(*text) + " is not circle, octagon, square, 1, 2 or 3"};
 }
 

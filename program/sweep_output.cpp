@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "calculator/result_labels.h"
+#include "calculator/figure_table.h"
+#include "calculator/loop_shapes.h"
+#include "console/number_display.h"
 #include "platform/code_page_437.h"
 
 namespace vortano {
@@ -15,38 +17,24 @@ namespace vortano {
 namespace {
 
 // The row's fields, in the order of the CSV header and the JSON keys: the
-// frequency, the results screen's twelve figures under their names, then the
-// sweep's own.
-constexpr std::array<std::string_view, 18> row_keys = [] {
-  std::array<std::string_view, 18> keys{"frequency_mhz"};
+// frequency, every figure of the figure table under its name, its marks,
+// then the fault.
+constexpr std::size_t key_count = 1 + row_figures.size() + sweep_marks.size() + 1;
+constexpr std::array<std::string_view, key_count> row_keys = [] {
+  std::array<std::string_view, key_count> keys{"frequency_mhz"};
   std::size_t next = 1;
-  for (const ResultLabel& label : result_labels) keys[next++] = label.name;
-  for (const std::string_view own : {"peak_voltage_kv", "loop_current_a", "length_wavelengths",
-                                     "over_third_wavelength", "fault"})
-    keys[next++] = own;
+  for (const RowFigure& figure : row_figures) keys[next++] = figure.name;
+  for (const SweepMark& mark : sweep_marks) keys[next++] = mark.name;
+  keys[next] = "fault";
   return keys;
 }();
 
-constexpr std::size_t figure_count = 15;
-
-// The fifteen figures after the frequency, as the screen shows them.
-std::array<float, figure_count> figures_of(const SweepRow& row) {
-  const LoopResults& r = row.results;
-  return {r.radiation_resistance,
-          r.loss_resistance,
-          r.efficiency_percent,
-          r.efficiency_db,
-          r.inductance_uh,
-          r.reactance_ohm,
-          r.quality_factor,
-          r.bandwidth_khz,
-          r.voltage_kv,
-          r.tuning_capacitance_pf,
-          r.distributed_capacitance_pf,
-          r.corrected_capacitance_pf,
-          row.peak_voltage_kv,
-          row.loop_current_a,
-          row.length_wavelengths};
+// A row figure by its name; a name the table does not have stops the build.
+consteval const RowFigure& row_figure(std::string_view name) {
+  for (const RowFigure& figure : row_figures) {
+    if (figure.name == name) return figure;
+  }
+  throw "not a figure of calculator/figures.txt";
 }
 
 // The messages are code page 437 text, as the screen shows them.
@@ -54,18 +42,6 @@ std::string utf8_text(std::string_view text) {
   std::string utf8;
   for (const char c : text) utf8 += platform::code_page_437_utf8(static_cast<std::uint8_t>(c));
   return utf8;
-}
-
-std::string_view size_kind_name(LoopSize kind) {
-  switch (kind) {
-    case LoopSize::loop_diameter:
-      return "loop-diameter";
-    case LoopSize::side:
-      return "side";
-    case LoopSize::length:
-      break;
-  }
-  return "length";
 }
 
 // Computes every row in order and hands each to the format, with the
@@ -108,11 +84,12 @@ void write_csv(const SweepRequest& request, OutputWriter& out) {
   run_rows(request, [&](const FrequencyGroup&, const SweepRow& row) {
     line = figure_text(row.frequency_mhz);
     const bool computed = row.fault.empty();
-    for (const float figure : figures_of(row)) {
+    for (const RowFigure& figure : row_figures) {
       line += ',';
-      if (computed) line += figure_text(figure);
+      if (computed) line += figure_text(figure.of(row));
     }
-    line += row.over_third_wavelength ? ",yes," : ",no,";
+    for (const SweepMark& mark : sweep_marks) line += row.*mark.member ? ",yes" : ",no";
+    line += ',';
     line += csv_field(utf8_text(row.fault));
     line += '\n';
     out.write(line);
@@ -153,8 +130,8 @@ void write_json(const SweepRequest& request, OutputWriter& out) {
   out.write("{\"loop\": {\"length_m\": " + json_string(figure_text(loop.length_m)) +
             ", \"conductor_mm\": " + json_string(figure_text(loop.conductor_mm)) +
             ", \"power_w\": " + json_string(figure_text(loop.power_w)) +
-            ", \"shape\": " + json_string(shape_english_name(loop.shape)) +
-            ", \"size\": {\"kind\": " + json_string(size_kind_name(loop.size_kind)) +
+            ", \"shape\": " + json_string(words_of(loop.shape).word) +
+            ", \"size\": {\"kind\": " + json_string(words_of(loop.size_kind).option) +
             ", \"value_m\": " + json_string(figure_text(loop.size_m)) + "}},\n \"rows\": [");
   bool first = true;
   std::string line;
@@ -165,15 +142,17 @@ void write_json(const SweepRequest& request, OutputWriter& out) {
         line += json_band(group.band);
         line += ", \"frequency_mhz\": " + json_string(figure_text(row.frequency_mhz));
         const bool computed = row.fault.empty();
-        const auto figures = figures_of(row);
-        for (std::size_t i = 0; i < figure_count; ++i) {
+        for (const RowFigure& figure : row_figures) {
           line += ", \"";
-          line += row_keys[i + 1];
+          line += figure.name;
           line += "\": ";
-          line += json_figure(figures[i], computed);
+          line += json_figure(figure.of(row), computed);
         }
-        line += row.over_third_wavelength ? ", \"over_third_wavelength\": true"
-                                          : ", \"over_third_wavelength\": false";
+        for (const SweepMark& mark : sweep_marks) {
+          line += ", \"";
+          line += mark.name;
+          line += row.*mark.member ? "\": true" : "\": false";
+        }
         line += ", \"fault\": " + json_string(utf8_text(row.fault)) + "}";
         out.write(line);
       });
@@ -230,28 +209,17 @@ std::string table_line(std::span<const std::string_view> cells) {
   return line + "\n";
 }
 
-std::string_view shape_title(LoopShape shape) {
-  switch (shape) {
-    case LoopShape::octagon:
-      return "Octagonal loop";
-    case LoopShape::square:
-      return "Square loop";
-    case LoopShape::circle:
-      break;
-  }
-  return "Circular loop";
-}
-
 // "Circular loop of 3.141593 m of conductor (pi x diameter 1 m)"
 // "Conductor diameter 22 mm, power 100 W"
 std::string text_header(const SweepLoop& loop) {
-  std::string header(shape_title(loop.shape));
+  const ShapeWords& shape = words_of(loop.shape);
+  std::string header(shape.title);
   header += " of " + figure_text(loop.length_m) + " m of conductor";
-  if (loop.size_kind == LoopSize::loop_diameter) {
-    header += " (pi x diameter " + figure_text(loop.size_m) + " m)";
-  } else if (loop.size_kind == LoopSize::side) {
-    header += loop.shape == LoopShape::octagon ? " (8 x side " : " (4 x side ";
-    header += figure_text(loop.size_m) + " m)";
+  if (loop.size_kind != LoopSize::length) {
+    header += " (";
+    header += loop.size_kind == LoopSize::side ? std::to_string(shape.sides) : "pi";
+    header +=
+        " x " + std::string(words_of(loop.size_kind).name) + " " + figure_text(loop.size_m) + " m)";
   }
   header += "\nConductor diameter " + figure_text(loop.conductor_mm) + " mm, power " +
             figure_text(loop.power_w) + " W\n\n";
@@ -272,13 +240,33 @@ std::string text_summary(const SweepSummary& summary) {
   return line + "\n";
 }
 
+// The text table's columns after the frequency: a figure each, under two
+// lines of heading. The capacitance is the corrected one: what the
+// capacitor must add.
+struct TextColumn {
+  std::string_view top;
+  std::string_view bottom;
+  const RowFigure& figure;
+};
+
+constexpr std::array<TextColumn, 7> text_columns{{
+    {"effic.", "%", row_figure("efficiency_percent")},
+    {"band", "kHz", row_figure("bandwidth_khz")},
+    {"", "Q", row_figure("quality_factor")},
+    {"peak", "kV", row_figure("peak_voltage_kv")},
+    {"current", "A", row_figure("loop_current_a")},
+    {"tuning", "pF", row_figure("corrected_capacitance_pf")},
+    {"length", "lambda", row_figure("length_wavelengths")},
+}};
+
 void write_text(const SweepRequest& request, OutputWriter& out) {
   out.write(text_header(request.loop));
-  // The capacitance is the corrected one: what the capacitor must add.
-  static constexpr std::array<std::string_view, 8> top{"",     "effic.",  "band",   "",
-                                                       "peak", "current", "tuning", "length"};
-  static constexpr std::array<std::string_view, 8> bottom{"MHz", "%", "kHz", "Q",
-                                                          "kV",  "A", "pF",  "lambda"};
+  std::array<std::string_view, text_columns.size() + 1> top{""};
+  std::array<std::string_view, text_columns.size() + 1> bottom{"MHz"};
+  for (std::size_t i = 0; i < text_columns.size(); ++i) {
+    top[i + 1] = text_columns[i].top;
+    bottom[i + 1] = text_columns[i].bottom;
+  }
   out.write(table_line(top));
   out.write(table_line(bottom));
   const std::vector<SweepSummary> summaries =
@@ -290,18 +278,10 @@ void write_text(const SweepRequest& request, OutputWriter& out) {
           out.write(line + "  " + std::string(row.fault) + "\n");
           return;
         }
-        const LoopResults& r = row.results;
-        const std::array<std::string, 8> texts{
-            frequency,
-            figure_text(r.efficiency_percent),
-            figure_text(r.bandwidth_khz),
-            figure_text(r.quality_factor),
-            figure_text(row.peak_voltage_kv),
-            figure_text(row.loop_current_a),
-            figure_text(r.corrected_capacitance_pf),
-            figure_text(row.length_wavelengths),
-        };
-        std::array<std::string_view, 8> cells;
+        std::array<std::string, text_columns.size() + 1> texts{frequency};
+        for (std::size_t i = 0; i < text_columns.size(); ++i)
+          texts[i + 1] = figure_text(text_columns[i].figure.of(row));
+        std::array<std::string_view, texts.size()> cells;
         for (std::size_t i = 0; i < texts.size(); ++i) cells[i] = texts[i];
         std::string line = table_line(cells);
         if (row.over_third_wavelength) {

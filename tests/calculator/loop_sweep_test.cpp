@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "calculator_fixture.h"
+#include "console/entry_conversion.h"
+#include "console/number_display.h"
 #include "runtime/float_environment.h"
 #include "runtime/message_table.h"
 #include "runtime/run_error.h"

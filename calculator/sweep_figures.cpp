@@ -1,0 +1,44 @@
+#include "calculator/sweep_figures.h"
+
+#include <cstdint>
+
+#include "runtime/extended.h"
+
+namespace vortano {
+
+namespace {
+
+// 299,792,458 m/s as an extended: exact, where a single would round it.
+Extended speed_of_light() {
+  constexpr std::uint64_t metres_per_second = 299'792'458;
+  constexpr int exponent = 28;  // 2^28 <= c < 2^29
+  return Extended::from_bits(
+      ExtendedBits{metres_per_second << (63 - exponent),
+                   static_cast<std::uint16_t>(extended_format::exponent_bias + exponent)});
+}
+
+}  // namespace
+
+void compute_peak_voltage(const LoopInputs& /*in*/, SweepRow& row) {
+  const Extended two = 2.0f;
+  row.peak_voltage_kv = store_single(square_root(two) * row.results.voltage_kv);
+}
+
+void compute_loop_current(const LoopInputs& /*in*/, SweepRow& row) {
+  const Extended thousand = 1000.0f;
+  row.loop_current_a =
+      store_single(Extended(row.results.voltage_kv) * thousand / row.results.reactance_ohm);
+}
+
+void compute_length_wavelengths(const LoopInputs& in, SweepRow& row) {
+  const Extended million = 1'000'000.0f;
+  Extended wavelengths = Extended(in.length_m) * in.frequency_mhz;
+  wavelengths = wavelengths * million;
+  row.length_wavelengths = store_single(wavelengths / speed_of_light());
+}
+
+void mark_over_third_wavelength(const LoopInputs& /*in*/, SweepRow& row) {
+  row.over_third_wavelength = static_cast<double>(row.length_wavelengths) * 3.0 > 1.0;
+}
+
+}  // namespace vortano
