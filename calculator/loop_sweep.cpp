@@ -241,7 +241,8 @@ SweepRow SweepCalculator::row(float frequency_mhz) const {
   in.frequency_mhz = frequency_mhz;
   LoopResults& out = row.results;
   out = loop_figures_;
-  // The screen's order, the loop's own figures in their places.
+  // The screen's order, the loop's own figures in their places; each
+  // figure counted once it stands, as the screen prints its line.
   row.fault = fault_of([&] {
     for (std::size_t i = 0; i < screen_figures.size(); ++i) {
       const ScreenFigure& figure = screen_figures[i];
@@ -250,17 +251,15 @@ SweepRow SweepCalculator::row(float frequency_mhz) const {
       } else if (!once_faults_[i].empty()) {
         return once_faults_[i];
       }
+      ++row.figures;
     }
-    for (const SweepFigure& figure : sweep_figures) figure.formula(in, row);
+    for (const SweepFigure& figure : sweep_figures) {
+      figure.formula(in, row);
+      ++row.figures;
+    }
     for (const SweepMark& mark : sweep_marks) mark.formula(in, row);
     return std::string_view();
   });
-  if (!row.fault.empty()) {
-    const std::string_view fault = row.fault;
-    row = SweepRow{};
-    row.frequency_mhz = frequency_mhz;
-    row.fault = fault;
-  }
   return row;
 }
 

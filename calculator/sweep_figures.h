@@ -3,6 +3,7 @@
 // own after the screen's (in the order of calculator/figures.txt).
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "calculator/loop_data.h"
@@ -16,8 +17,12 @@ struct SweepRow {
   float loop_current_a = 0;
   float length_wavelengths = 0;
   bool over_third_wavelength = false;
-  // The run-time error's message when a figure faulted (the figures then
-  // mean nothing); empty when the row computed.
+  // How many of the row's figures, in the order of its columns, were
+  // computed: all of them, or those the results screen shows before it
+  // reports the fault (the others, and the marks, then mean nothing).
+  std::size_t figures = 0;
+  // The run-time error's message when a figure faulted; empty when the row
+  // computed.
   std::string_view fault;
 };
 

@@ -83,10 +83,9 @@ void write_csv(const SweepRequest& request, OutputWriter& out) {
   out.write(line + "\n");
   run_rows(request, [&](const FrequencyGroup&, const SweepRow& row) {
     line = figure_text(row.frequency_mhz);
-    const bool computed = row.fault.empty();
-    for (const RowFigure& figure : row_figures) {
+    for (std::size_t i = 0; i < row_figures.size(); ++i) {
       line += ',';
-      if (computed) line += figure_text(figure.of(row));
+      if (i < row.figures) line += figure_text(row_figures[i].of(row));
     }
     for (const SweepMark& mark : sweep_marks) line += row.*mark.member ? ",yes" : ",no";
     line += ',';
@@ -141,12 +140,11 @@ void write_json(const SweepRequest& request, OutputWriter& out) {
         first = false;
         line += json_band(group.band);
         line += ", \"frequency_mhz\": " + json_string(figure_text(row.frequency_mhz));
-        const bool computed = row.fault.empty();
-        for (const RowFigure& figure : row_figures) {
+        for (std::size_t i = 0; i < row_figures.size(); ++i) {
           line += ", \"";
-          line += figure.name;
+          line += row_figures[i].name;
           line += "\": ";
-          line += json_figure(figure.of(row), computed);
+          line += json_figure(row_figures[i].of(row), i < row.figures);
         }
         for (const SweepMark& mark : sweep_marks) {
           line += ", \"";

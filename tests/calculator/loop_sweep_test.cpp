@@ -129,14 +129,16 @@ TEST(SweepRows, GoOnAfterAFaultAsIfNoneHadHappened) {
             bits(before.results.corrected_capacitance_pf));
   EXPECT_EQ(bits(after.peak_voltage_kv), bits(before.peak_voltage_kv));
 
-  // A loop whose own figures fault faults every row, and the figures of a
-  // faulted row are left empty.
+  // A conductor of no thickness faults every row at its resistance; the
+  // row keeps the figure before it, and its marks stay unset.
   SweepLoop thin = loop;
   thin.conductor_mm = 0;
   for (const float frequency : {1.81f, 14.2f, 29.7f}) {
     const SweepRow row = SweepCalculator(thin).row(frequency);
     EXPECT_EQ(row.fault, "Divisione per zero");
-    EXPECT_EQ(bits(row.results.voltage_kv), 0u);
+    EXPECT_EQ(row.figures, 1u);
+    EXPECT_EQ(bits(row.results.radiation_resistance),
+              bits(SweepCalculator(loop).row(frequency).results.radiation_resistance));
     EXPECT_FALSE(row.over_third_wavelength);
   }
 }

@@ -30,6 +30,8 @@ RUN_SECONDS = 60
 # The results screen's labels, in the order of the sweep's columns.
 LABELS = RESULT_LABELS
 SHAPES = {"circle": "1", "octagon": "2", "square": "3"}
+# The sweep's own figures, after the screen's.
+OWN_FIGURES = ["peak_voltage_kv", "loop_current_a", "length_wavelengths"]
 
 # (sweep options, conductor mm, power W, shape): each loop at its frequencies.
 LOOPS = [
@@ -41,6 +43,16 @@ LOOPS = [
     (["--side", "2.5", "--frequencies", "1.85,3.6,10.12"], "28", "400", "square"),
     (["--length", "7.77", "--frequencies", "0,-7,1E-30,1E30,5.36"], "35.5", "1000", "square"),
     (["--length", "3", "--frequencies", "7.1,14.2"], "0", "100", "circle"),
+    # Faults at every step: each faulted row keeps the figures its screen
+    # shows before the report.
+    (["--length", "3", "--frequencies", "14.2,0,&HFFFF,7.1"], "22", "-100", "circle"),
+    (["--length", "-3", "--frequencies", "14.2"], "22", "100", "circle"),
+    (["--length", "0", "--frequencies", "14.2"], "22", "100", "circle"),
+    (["--length", "1e-45", "--frequencies", "14.2"], "22", "100", "circle"),
+    (["--length", "&HFFFF", "--frequencies", "14.2"], "22", "100", "circle"),
+    (["--length", "3", "--frequencies", "14.2"], "-3", "100", "circle"),
+    (["--length", "3", "--frequencies", "14.2"], "1e-45", "100", "circle"),
+    (["--length", "3", "--frequencies", "14.2"], "&HFFFF", "100", "circle"),
 ]
 
 
@@ -66,8 +78,9 @@ def csv_rows(output):
 
 
 def screens(length, conductor, frequencies, power, shape):
-    """The figures of each results screen of one interactive run, and the
-    message of the report that ended it, if any."""
+    """The figures of each results screen of one interactive run, those of
+    the screen a report ended (the lines before it), and the report's
+    message, if any."""
     lines = [length, conductor, frequencies[0], power, shape]
     for frequency in frequencies[1:]:
         lines += ["s", frequency]
@@ -86,7 +99,7 @@ def screens(length, conductor, frequencies, power, shape):
             figures = {}
     report = text.rstrip("\r\n").rsplit("\r\n", 1)[-1]
     fault = report.split(" nel modulo ")[0] if " nel modulo " in report else ""
-    return passes, fault
+    return passes, figures, fault
 
 
 def close(figure, value):
@@ -108,8 +121,8 @@ class AgainstTheScreens(unittest.TestCase):
                 pending = list(rows)
                 while pending:
                     frequencies = [row["frequency_mhz"] for row in pending]
-                    passes, fault = screens(loop["length_m"], conductor, frequencies, power,
-                                            SHAPES[shape])
+                    passes, shown, fault = screens(loop["length_m"], conductor, frequencies,
+                                                   power, SHAPES[shape])
                     for row, figures in zip(pending, passes):
                         self.assertEqual(row["fault"], "", row)
                         for key, _ in LABELS:
@@ -127,7 +140,10 @@ class AgainstTheScreens(unittest.TestCase):
                     if done < len(pending):
                         faulted = pending[done]
                         self.assertEqual(faulted["fault"], fault, faulted["frequency_mhz"])
-                        self.assertTrue(all(faulted[key] == "" for key, _ in LABELS), faulted)
+                        self.assertEqual({key: faulted[key] for key, _ in LABELS},
+                                         {key: shown.get(key, "") for key, _ in LABELS})
+                        self.assertEqual([faulted[key] for key in OWN_FIGURES],
+                                         [""] * len(OWN_FIGURES), faulted)
                         done += 1
                     else:
                         self.assertEqual(fault, "")

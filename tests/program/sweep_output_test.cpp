@@ -95,11 +95,11 @@ TEST(SweepText, RowsFaultsMarksAndSummariesFitEightyColumns) {
   EXPECT_EQ(faults.back(), "  20 m, 14-14.35 MHz: every row faulted");
 }
 
-TEST(SweepJson, AFaultedRowAndAnAllFaultedSummaryHaveEmptyFigures) {
+TEST(SweepJson, AFaultedRowKeepsTheFiguresBeforeItsFaultAndAnAllFaultedSummaryHasNone) {
   const std::string json = sweep_output(
       {"--length", "3", "--conductor", "0", "--frequencies", "7.1", "--format", "json"});
   EXPECT_NE(json.find("{\"band\": null, \"frequency_mhz\": \"7.1\", \"radiation_resistance\": "
-                      "\"\", \"loss_resistance\": \"\""),
+                      "\".5031694\", \"loss_resistance\": \"\""),
             std::string::npos)
       << json;
   EXPECT_NE(json.find("\"over_third_wavelength\": false, \"fault\": \"Divisione per zero\"}"),

@@ -184,7 +184,7 @@ class Figures(BandViewTestCase):
           "--step=0.1"],
          {"#size": "loop-diameter", "#size-value": "1", "#power": "50", "#from": "7", "#to": "7.3", "#step": "0.1",
           "way": "range"}),
-        # A power below zero: every row's fault, and no figure.
+        # A power below zero: every row faults at its voltage, the figures before it kept.
         ("length=3&conductor=22&power=-100&shape=circle&frequencies=7,14.2",
          ["--length=3", "--conductor=22", "--power=-100", "--shape=circle", "--frequencies=7,14.2"],
          {"#power": "-100"}),
