@@ -20,14 +20,15 @@ export const SUMMARY_COLUMNS = [
   { key: 'to_mhz', it: 'A', en: 'To', unit: 'MHz' },
   { key: 'rows', it: 'Righe', en: 'Rows', unit: '' },
   { key: 'faults', it: 'Errori', en: 'Faults', unit: '' },
+  { key: 'not_tunable', it: 'Non sintonizzabili', en: 'Not tunable', unit: '' },
   { key: 'min_corrected_capacitance_pf', it: 'Capacità corretta minima', en: 'Least corrected capacitance', unit: 'pF' },
   { key: 'max_corrected_capacitance_pf', it: 'Capacità corretta massima', en: 'Most corrected capacitance', unit: 'pF' },
-  { key: 'max_peak_voltage_kv', it: 'Tensione di picco massima', en: 'Highest peak voltage', unit: 'kV' },
+  { key: 'max_capacitor_peak_kv', it: 'Tensione di picco massima', en: 'Highest peak voltage', unit: 'kV' },
   { key: 'over_third_wavelength', it: 'Oltre 1/3 λ', en: 'Over 1/3 λ', unit: '' },
 ];
 
 // The plot's four figures, each in a chart of its own.
-export const PLOTTED = ['efficiency_percent', 'bandwidth_khz', 'corrected_capacitance_pf', 'peak_voltage_kv'];
+export const PLOTTED = ['efficiency_percent', 'bandwidth_khz', 'corrected_capacitance_pf', 'capacitor_peak_kv'];
 
 export const MESSAGES = {
   loading: () => ['Caricamento…', 'Loading…'],
