@@ -180,20 +180,4 @@ void compute_corrected_capacitance(const LoopInputs& /*in*/, LoopResults& out) {
       store_single(Extended(out.tuning_capacitance_pf) - out.distributed_capacitance_pf);
 }
 
-void compute_results(const LoopInputs& inputs, LoopResults& results) {
-  compute_area(inputs, results);
-  compute_radiation_resistance(inputs, results);
-  compute_loss_resistance(inputs, results);
-  compute_efficiency_percent(inputs, results);
-  compute_efficiency_db(inputs, results);
-  compute_inductance(inputs, results);
-  compute_reactance(inputs, results);
-  compute_quality_factor(inputs, results);
-  compute_bandwidth(inputs, results);
-  compute_voltage(inputs, results);
-  compute_tuning_capacitance(inputs, results);
-  compute_distributed_capacitance(inputs, results);
-  compute_corrected_capacitance(inputs, results);
-}
-
 }  // namespace vortano

@@ -1,7 +1,8 @@
 // The antenna formulas, one figure each: computed in extended precision one
 // operation at a time, in the order written, and stored as a single; later
-// formulas read the stored figures. The results screen prints each figure
-// right after its formula; the sweep runs them all in the same order.
+// formulas read the stored figures. The figure table (calculator/figures.txt)
+// names F4 to F15 in their order: the results screen prints each figure
+// right after its formula, and the sweep runs them in the same order.
 #pragma once
 
 #include "calculator/loop_data.h"
@@ -31,8 +32,5 @@ void compute_voltage(const LoopInputs& inputs, LoopResults& results);
 void compute_tuning_capacitance(const LoopInputs& inputs, LoopResults& results);
 void compute_distributed_capacitance(const LoopInputs& inputs, LoopResults& results);
 void compute_corrected_capacitance(const LoopInputs& inputs, LoopResults& results);
-
-// F3 to F15 in the screen's order, nothing printed.
-void compute_results(const LoopInputs& inputs, LoopResults& results);
 
 }  // namespace vortano

@@ -5,12 +5,13 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
 #include <type_traits>
 
+#include "calculator/figure_table.h"
 #include "calculator/loop_formulas.h"
 #include "console/entry_conversion.h"
 #include "console/number_display.h"
-#include "runtime/extended.h"
 #include "runtime/float_environment.h"
 #include "runtime/message_table.h"
 #include "runtime/run_error.h"
@@ -104,28 +105,6 @@ float typed_decimal(std::int64_t units, int decimals) {
   return *typed_number(decimal_text(units, decimals));
 }
 
-// 299,792,458 m/s as an extended: exact, where a single would round it.
-Extended speed_of_light() {
-  constexpr std::uint64_t metres_per_second = 299'792'458;
-  constexpr int exponent = 28;  // 2^28 <= c < 2^29
-  return Extended::from_bits(
-      ExtendedBits{metres_per_second << (63 - exponent),
-                   static_cast<std::uint16_t>(extended_format::exponent_bias + exponent)});
-}
-
-void compute_extra_figures(const LoopInputs& in, SweepRow& row) {
-  const Extended two = 2.0f;
-  const Extended thousand = 1000.0f;
-  const Extended million = 1'000'000.0f;
-  row.peak_voltage_kv = store_single(square_root(two) * row.results.voltage_kv);
-  row.loop_current_a =
-      store_single(Extended(row.results.voltage_kv) * thousand / row.results.reactance_ohm);
-  Extended wavelengths = Extended(in.length_m) * in.frequency_mhz;
-  wavelengths = wavelengths * million;
-  row.length_wavelengths = store_single(wavelengths / speed_of_light());
-  row.over_third_wavelength = static_cast<double>(row.length_wavelengths) * 3.0 > 1.0;
-}
-
 // Runs the steps; the message of the run-time error one of them raised, or
 // the fault they return, or nothing.
 template <typename Steps>
@@ -146,48 +125,11 @@ std::string_view fault_of(Steps steps) {
 
 }  // namespace
 
-std::string_view shape_code(LoopShape shape) {
-  switch (shape) {
-    case LoopShape::octagon:
-      return "2";
-    case LoopShape::square:
-      return "3";
-    case LoopShape::circle:
-      break;
-  }
-  return "1";
-}
-
-std::string_view shape_english_name(LoopShape shape) {
-  switch (shape) {
-    case LoopShape::octagon:
-      return "octagon";
-    case LoopShape::square:
-      return "square";
-    case LoopShape::circle:
-      break;
-  }
-  return "circle";
-}
-
-std::optional<float> typed_number(std::string_view text) {
-  static constexpr std::array kinds{ValueKind::number};
-  const auto values = convert_entry(text, kinds);
-  if (!values) return std::nullopt;
-  return std::get<float>(values->front());
-}
-
-std::string figure_text(float value) {
-  std::string text = format_number(value);
-  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-  return text;
-}
-
 std::optional<float> conductor_length(LoopShape shape, LoopSize kind, float size_m) {
   if (kind == LoopSize::length) return size_m;
   const double length = kind == LoopSize::loop_diameter
                             ? std::numbers::pi * size_m
-                            : (shape == LoopShape::octagon ? 8.0 : 4.0) * size_m;
+                            : words_of(shape).sides * static_cast<double>(size_m);
   // Checked first: a double beyond the single range has no single.
   if (!(std::fabs(length) <= std::numeric_limits<float>::max())) return std::nullopt;
   try {
@@ -273,15 +215,18 @@ SweepCalculator::SweepCalculator(const SweepLoop& loop) {
   inputs_.length_m = loop.length_m;
   inputs_.diameter_mm = loop.conductor_mm;
   inputs_.power_w = loop.power_w;
-  inputs_.shape_answer = ShapeCode(shape_code(loop.shape));
+  inputs_.shape_answer = ShapeCode(words_of(loop.shape).code);
   entry_fault_ = fault_of([&] {
     inputs_.length_ft = feet_from_metres(loop.length_m);
     inputs_.diameter_in = inches_from_millimetres(loop.conductor_mm);
     compute_area(inputs_, loop_figures_);
   });
   if (!entry_fault_.empty()) return;
-  inductance_fault_ = fault_of([&] { compute_inductance(inputs_, loop_figures_); });
-  distributed_fault_ = fault_of([&] { compute_distributed_capacitance(inputs_, loop_figures_); });
+  once_faults_.resize(screen_figures.size());
+  for (std::size_t i = 0; i < screen_figures.size(); ++i) {
+    const ScreenFigure& figure = screen_figures[i];
+    if (figure.once) once_faults_[i] = fault_of([&] { figure.formula(inputs_, loop_figures_); });
+  }
 }
 
 SweepRow SweepCalculator::row(float frequency_mhz) const {
@@ -295,29 +240,25 @@ SweepRow SweepCalculator::row(float frequency_mhz) const {
   in.frequency_mhz = frequency_mhz;
   LoopResults& out = row.results;
   out = loop_figures_;
-  // The screen's order, the loop's own figures in their places.
+  // The screen's order, the loop's own figures in their places; each
+  // figure counted once it stands, as the screen prints its line.
   row.fault = fault_of([&] {
-    compute_radiation_resistance(in, out);
-    compute_loss_resistance(in, out);
-    compute_efficiency_percent(in, out);
-    compute_efficiency_db(in, out);
-    if (!inductance_fault_.empty()) return inductance_fault_;
-    compute_reactance(in, out);
-    compute_quality_factor(in, out);
-    compute_bandwidth(in, out);
-    compute_voltage(in, out);
-    compute_tuning_capacitance(in, out);
-    if (!distributed_fault_.empty()) return distributed_fault_;
-    compute_corrected_capacitance(in, out);
-    compute_extra_figures(in, row);
+    for (std::size_t i = 0; i < screen_figures.size(); ++i) {
+      const ScreenFigure& figure = screen_figures[i];
+      if (!figure.once) {
+        figure.formula(in, out);
+      } else if (!once_faults_[i].empty()) {
+        return once_faults_[i];
+      }
+      ++row.figures;
+    }
+    for (const SweepFigure& figure : sweep_figures) {
+      figure.formula(in, row);
+      ++row.figures;
+    }
+    for (const SweepMark& mark : sweep_marks) mark.formula(in, row);
     return std::string_view();
   });
-  if (!row.fault.empty()) {
-    const std::string_view fault = row.fault;
-    row = SweepRow{};
-    row.frequency_mhz = frequency_mhz;
-    row.fault = fault;
-  }
   return row;
 }
 
@@ -328,22 +269,26 @@ void SweepSummary::add(const SweepRow& row) {
     from_mhz = std::min(from_mhz, row.frequency_mhz);
     to_mhz = std::max(to_mhz, row.frequency_mhz);
   }
-  const bool first_computed = !computed();
+  const bool first_tunable = !any_tunable();
   ++rows;
   if (!row.fault.empty()) {
     ++faults;
     return;
   }
+  over_third_wavelength = over_third_wavelength || row.over_third_wavelength;
+  if (!row.tunable) {
+    ++not_tunable;
+    return;
+  }
   const float capacitance = row.results.corrected_capacitance_pf;
-  if (first_computed) {
+  if (first_tunable) {
     min_corrected_capacitance_pf = max_corrected_capacitance_pf = capacitance;
-    max_peak_voltage_kv = row.peak_voltage_kv;
+    max_capacitor_peak_kv = row.capacitor_peak_kv;
   } else {
     min_corrected_capacitance_pf = std::min(min_corrected_capacitance_pf, capacitance);
     max_corrected_capacitance_pf = std::max(max_corrected_capacitance_pf, capacitance);
-    max_peak_voltage_kv = std::max(max_peak_voltage_kv, row.peak_voltage_kv);
+    max_capacitor_peak_kv = std::max(max_capacitor_peak_kv, row.capacitor_peak_kv);
   }
-  over_third_wavelength = over_third_wavelength || row.over_third_wavelength;
 }
 
 }  // namespace vortano

@@ -1,7 +1,7 @@
 // The sweep: one loop computed at many frequencies with the calculator's own
-// formulas, each row with the figures of the results screen and three more
-// (peak voltage, loop current, length in wavelengths), and a summary of
-// each band or of the whole range.
+// formulas, each row with the figures of the results screen and the sweep's
+// own (the figure table's, calculator/figures.txt), and a summary of each
+// band or of the whole range.
 #pragma once
 
 #include <cstddef>
@@ -13,13 +13,10 @@
 #include <vector>
 
 #include "calculator/loop_data.h"
+#include "calculator/loop_shapes.h"
+#include "calculator/sweep_figures.h"
 
 namespace vortano {
-
-enum class LoopShape { circle, octagon, square };
-// What the loop's size was given as: the conductor's length itself, a
-// circle's diameter, or an octagon's or square's side.
-enum class LoopSize { length, loop_diameter, side };
 
 struct SweepLoop {
   LoopShape shape = LoopShape::circle;
@@ -29,19 +26,6 @@ struct SweepLoop {
   float conductor_mm = 0;
   float power_w = 100;
 };
-
-// The answer the shape prompt takes for the shape ("1", "2", "3"), and its
-// name in English.
-std::string_view shape_code(LoopShape shape);
-std::string_view shape_english_name(LoopShape shape);
-
-// The single a text gives when typed at a number prompt: nothing when the
-// prompt would ask for it again (not one number). Raises RunError 6 for a
-// magnitude beyond the single range, as the prompt reports it.
-std::optional<float> typed_number(std::string_view text);
-
-// The screen's digits of a single, without the blank before a positive one.
-std::string figure_text(float value);
 
 // The conductor's length for a size: the length itself, pi x diameter,
 // 8 x side for an octagon, 4 x side for a square; a derived one rounded to
@@ -83,18 +67,6 @@ FrequencySteps stepped_frequencies(float from, float to, float step, std::size_t
 FrequencySteps band_frequencies(const AmateurBand& band, std::optional<float> step,
                                 std::size_t limit);
 
-struct SweepRow {
-  float frequency_mhz = 0;
-  LoopResults results;
-  float peak_voltage_kv = 0;
-  float loop_current_a = 0;
-  float length_wavelengths = 0;
-  bool over_third_wavelength = false;
-  // The run-time error's message when a figure faulted (the figures then
-  // mean nothing); empty when the row computed.
-  std::string_view fault;
-};
-
 // The rows of one loop. The figures that do not depend on the frequency
 // (the feet and inches, the area, the inductance, the distributed
 // capacitance) are computed once, by the same formulas, and each row reuses
@@ -112,8 +84,9 @@ class SweepCalculator {
   LoopInputs inputs_;
   LoopResults loop_figures_;
   std::string_view entry_fault_;  // of the feet, the inches or the area
-  std::string_view inductance_fault_;
-  std::string_view distributed_fault_;
+  // The fault of each screen figure computed once for the loop, by its
+  // place in the table.
+  std::vector<std::string_view> once_faults_;
 };
 
 struct SweepSummary {
@@ -122,13 +95,16 @@ struct SweepSummary {
   float to_mhz = 0;
   std::size_t rows = 0;
   std::size_t faults = 0;
-  // Of the rows that computed; meaningful only when computed() is true.
+  std::size_t not_tunable = 0;  // of the rows that computed
+  // Of the rows that computed and can be tuned; meaningful only when
+  // any_tunable() is true.
   float min_corrected_capacitance_pf = 0;
   float max_corrected_capacitance_pf = 0;
-  float max_peak_voltage_kv = 0;
+  float max_capacitor_peak_kv = 0;
   bool over_third_wavelength = false;
 
   bool computed() const { return rows > faults; }
+  bool any_tunable() const { return rows > faults + not_tunable; }
   void add(const SweepRow& row);
 };
 

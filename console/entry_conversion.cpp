@@ -1,5 +1,7 @@
 #include "console/entry_conversion.h"
 
+#include <array>
+
 #include "console/number_conversion.h"
 #include "console/text_conversion.h"
 
@@ -28,6 +30,13 @@ std::optional<std::vector<InputValue>> convert_entry(std::string_view line,
     ++position;  // past the comma
   }
   return values;
+}
+
+std::optional<float> typed_number(std::string_view text) {
+  static constexpr std::array kinds{ValueKind::number};
+  const auto values = convert_entry(text, kinds);
+  if (!values) return std::nullopt;
+  return std::get<float>(values->front());
 }
 
 }  // namespace vortano

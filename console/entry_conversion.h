@@ -21,4 +21,9 @@ using InputValue = std::variant<float, std::string>;
 std::optional<std::vector<InputValue>> convert_entry(std::string_view line,
                                                      std::span<const ValueKind> kinds);
 
+// The single a text gives when typed at a number prompt: nothing when the
+// prompt would ask for it again (not one number). Raises RunError 6 for a
+// magnitude beyond the single range, as the prompt reports it.
+std::optional<float> typed_number(std::string_view text);
+
 }  // namespace vortano

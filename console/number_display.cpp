@@ -114,4 +114,10 @@ std::string format_number(float value) {
   return text.str();
 }
 
+std::string figure_text(float value) {
+  std::string text = format_number(value);
+  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  return text;
+}
+
 }  // namespace vortano

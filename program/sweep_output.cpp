@@ -2,12 +2,16 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "calculator/result_labels.h"
+#include "calculator/figure_table.h"
+#include "calculator/loop_shapes.h"
+#include "calculator/tuning_plan.h"
+#include "console/number_display.h"
 #include "platform/code_page_437.h"
 
 namespace vortano {
@@ -15,38 +19,27 @@ namespace vortano {
 namespace {
 
 // The row's fields, in the order of the CSV header and the JSON keys: the
-// frequency, the results screen's twelve figures under their names, then the
-// sweep's own.
-constexpr std::array<std::string_view, 18> row_keys = [] {
-  std::array<std::string_view, 18> keys{"frequency_mhz"};
+// frequency, every figure of the figure table under its name, its marks,
+// how the builder's capacitor meets the row, then the fault.
+constexpr std::array<std::string_view, 2> capacitor_keys{"capacitor_tunes", "voltage_margin"};
+constexpr std::size_t key_count =
+    1 + row_figures.size() + sweep_marks.size() + capacitor_keys.size() + 1;
+constexpr std::array<std::string_view, key_count> row_keys = [] {
+  std::array<std::string_view, key_count> keys{"frequency_mhz"};
   std::size_t next = 1;
-  for (const ResultLabel& label : result_labels) keys[next++] = label.name;
-  for (const std::string_view own : {"peak_voltage_kv", "loop_current_a", "length_wavelengths",
-                                     "over_third_wavelength", "fault"})
-    keys[next++] = own;
+  for (const RowFigure& figure : row_figures) keys[next++] = figure.name;
+  for (const SweepMark& mark : sweep_marks) keys[next++] = mark.name;
+  for (const std::string_view key : capacitor_keys) keys[next++] = key;
+  keys[next] = "fault";
   return keys;
 }();
 
-constexpr std::size_t figure_count = 15;
-
-// The fifteen figures after the frequency, as the screen shows them.
-std::array<float, figure_count> figures_of(const SweepRow& row) {
-  const LoopResults& r = row.results;
-  return {r.radiation_resistance,
-          r.loss_resistance,
-          r.efficiency_percent,
-          r.efficiency_db,
-          r.inductance_uh,
-          r.reactance_ohm,
-          r.quality_factor,
-          r.bandwidth_khz,
-          r.voltage_kv,
-          r.tuning_capacitance_pf,
-          r.distributed_capacitance_pf,
-          r.corrected_capacitance_pf,
-          row.peak_voltage_kv,
-          row.loop_current_a,
-          row.length_wavelengths};
+// A row figure by its name; a name the table does not have stops the build.
+consteval const RowFigure& row_figure(std::string_view name) {
+  for (const RowFigure& figure : row_figures) {
+    if (figure.name == name) return figure;
+  }
+  throw "not a figure of calculator/figures.txt";
 }
 
 // The messages are code page 437 text, as the screen shows them.
@@ -56,34 +49,35 @@ std::string utf8_text(std::string_view text) {
   return utf8;
 }
 
-std::string_view size_kind_name(LoopSize kind) {
-  switch (kind) {
-    case LoopSize::loop_diameter:
-      return "loop-diameter";
-    case LoopSize::side:
-      return "side";
-    case LoopSize::length:
-      break;
-  }
-  return "length";
-}
-
-// Computes every row in order and hands each to the format, with the
-// summary of its group; then every summary.
-template <typename OnRow>
-std::vector<SweepSummary> run_rows(const SweepRequest& request, OnRow on_row) {
+// Every row in order, each handed to the format with its group and how
+// the builder's capacitor meets it; then every summary and the plan.
+struct SweepTotals {
   std::vector<SweepSummary> summaries;
+  TuningPlan plan;
+};
+
+template <typename OnRow>
+SweepTotals run_rows(const SweepRequest& request, OnRow on_row) {
+  SweepTotals totals{{}, TuningPlan(request.capacitor)};
   const SweepCalculator calculator(request.loop);
   for (const FrequencyGroup& group : request.groups) {
-    SweepSummary& summary = summaries.emplace_back();
+    SweepSummary& summary = totals.summaries.emplace_back();
     summary.band = group.band;
+    totals.plan.start_group(group.band);
     for (const float frequency : group.frequencies_mhz) {
       const SweepRow row = calculator.row(frequency);
+      const CapacitorFit fit = capacitor_fit(row, request.capacitor);
       summary.add(row);
-      on_row(group, row);
+      totals.plan.add(row, fit);
+      on_row(group, row, fit);
     }
   }
-  return summaries;
+  totals.plan.finish(calculator);
+  return totals;
+}
+
+std::string optional_figure_text(const std::optional<float>& value) {
+  return value ? figure_text(*value) : std::string();
 }
 
 // CSV -----------------------------------------------------------------------
@@ -105,14 +99,16 @@ void write_csv(const SweepRequest& request, OutputWriter& out) {
     line += key;
   }
   out.write(line + "\n");
-  run_rows(request, [&](const FrequencyGroup&, const SweepRow& row) {
+  run_rows(request, [&](const FrequencyGroup&, const SweepRow& row, const CapacitorFit& fit) {
     line = figure_text(row.frequency_mhz);
-    const bool computed = row.fault.empty();
-    for (const float figure : figures_of(row)) {
+    for (std::size_t i = 0; i < row_figures.size(); ++i) {
       line += ',';
-      if (computed) line += figure_text(figure);
+      if (i < row.figures) line += figure_text(row_figures[i].of(row));
     }
-    line += row.over_third_wavelength ? ",yes," : ",no,";
+    for (const SweepMark& mark : sweep_marks) line += row.*mark.member ? ",yes" : ",no";
+    line += fit.tunes ? (*fit.tunes ? ",yes" : ",no") : ",";
+    line += ',' + optional_figure_text(fit.margin);
+    line += ',';
     line += csv_field(utf8_text(row.fault));
     line += '\n';
     out.write(line);
@@ -148,39 +144,98 @@ std::string json_figure(float value, bool present) {
   return json_string(present ? figure_text(value) : std::string());
 }
 
+std::string json_optional_figure(const std::optional<float>& value) {
+  return json_string(optional_figure_text(value));
+}
+
+std::string_view coverage_word(BandCoverage::Coverage coverage) {
+  switch (coverage) {
+    case BandCoverage::Coverage::whole:
+      return "whole";
+    case BandCoverage::Coverage::part:
+      return "part";
+    case BandCoverage::Coverage::none:
+      break;
+  }
+  return "none";
+}
+
+std::string json_plan(const TuningPlan& plan, const std::vector<SweepSummary>& summaries) {
+  const bool tunable = plan.any_tunable();
+  std::string json = "{\"rows\": " + std::to_string(plan.rows());
+  json += ", \"faults\": " + std::to_string(plan.faults());
+  json += ", \"not_tunable\": " + std::to_string(plan.not_tunable());
+  json += ", \"min_corrected_capacitance_pf\": " +
+          json_figure(plan.min_corrected_capacitance_pf(), tunable);
+  json += ", \"max_corrected_capacitance_pf\": " +
+          json_figure(plan.max_corrected_capacitance_pf(), tunable);
+  json += ", \"capacitance_ratio\": " + json_optional_figure(plan.capacitance_ratio());
+  json += ", \"max_capacitor_peak_kv\": " + json_figure(plan.max_peak_kv(), tunable);
+  json += ", \"max_capacitor_peak_mhz\": " + json_figure(plan.max_peak_mhz(), tunable);
+  json += ", \"max_current_rms_a\": " + json_figure(plan.max_current_a(), tunable);
+  json += ", \"not_tunable_from_mhz\": " + json_optional_figure(plan.not_tunable_from_mhz());
+  const BuildersCapacitor& capacitor = plan.capacitor();
+  if (!capacitor.given()) {
+    json += ", \"capacitor\": null";
+  } else {
+    json += ", \"capacitor\": {\"min_pf\": " + json_optional_figure(capacitor.min_pf) +
+            ", \"max_pf\": " + json_optional_figure(capacitor.max_pf) +
+            ", \"rating_kv\": " + json_optional_figure(capacitor.rating_kv) + "}";
+  }
+  json += ", \"bands\": [";
+  for (std::size_t i = 0; i < plan.bands().size(); ++i) {
+    const BandCoverage& band = plan.bands()[i];
+    const bool tuned = band.tuned > 0;
+    if (i > 0) json += ", ";
+    json += "{\"band\": " + json_band(band.band);
+    json += ", \"from_mhz\": " + json_string(figure_text(summaries[i].from_mhz));
+    json += ", \"to_mhz\": " + json_string(figure_text(summaries[i].to_mhz));
+    json += ", \"coverage\": ";
+    json += capacitor.has_range() ? json_string(coverage_word(band.coverage())) : "null";
+    json += ", \"tuned_from_mhz\": " + json_figure(band.tuned_from_mhz, tuned);
+    json += ", \"tuned_to_mhz\": " + json_figure(band.tuned_to_mhz, tuned);
+    json += ", \"least_margin\": " + json_optional_figure(band.least_margin) + "}";
+  }
+  return json + "]}";
+}
+
 void write_json(const SweepRequest& request, OutputWriter& out) {
   const SweepLoop& loop = request.loop;
   out.write("{\"loop\": {\"length_m\": " + json_string(figure_text(loop.length_m)) +
             ", \"conductor_mm\": " + json_string(figure_text(loop.conductor_mm)) +
             ", \"power_w\": " + json_string(figure_text(loop.power_w)) +
-            ", \"shape\": " + json_string(shape_english_name(loop.shape)) +
-            ", \"size\": {\"kind\": " + json_string(size_kind_name(loop.size_kind)) +
+            ", \"shape\": " + json_string(words_of(loop.shape).word) +
+            ", \"size\": {\"kind\": " + json_string(words_of(loop.size_kind).option) +
             ", \"value_m\": " + json_string(figure_text(loop.size_m)) + "}},\n \"rows\": [");
   bool first = true;
   std::string line;
-  const std::vector<SweepSummary> summaries =
-      run_rows(request, [&](const FrequencyGroup& group, const SweepRow& row) {
+  const SweepTotals totals = run_rows(
+      request, [&](const FrequencyGroup& group, const SweepRow& row, const CapacitorFit& fit) {
         line = first ? "\n  {\"band\": " : ",\n  {\"band\": ";
         first = false;
         line += json_band(group.band);
         line += ", \"frequency_mhz\": " + json_string(figure_text(row.frequency_mhz));
-        const bool computed = row.fault.empty();
-        const auto figures = figures_of(row);
-        for (std::size_t i = 0; i < figure_count; ++i) {
+        for (std::size_t i = 0; i < row_figures.size(); ++i) {
           line += ", \"";
-          line += row_keys[i + 1];
+          line += row_figures[i].name;
           line += "\": ";
-          line += json_figure(figures[i], computed);
+          line += json_figure(row_figures[i].of(row), i < row.figures);
         }
-        line += row.over_third_wavelength ? ", \"over_third_wavelength\": true"
-                                          : ", \"over_third_wavelength\": false";
+        for (const SweepMark& mark : sweep_marks) {
+          line += ", \"";
+          line += mark.name;
+          line += row.*mark.member ? "\": true" : "\": false";
+        }
+        line += ", \"capacitor_tunes\": ";
+        line += fit.tunes ? (*fit.tunes ? "true" : "false") : "null";
+        line += ", \"voltage_margin\": " + json_optional_figure(fit.margin);
         line += ", \"fault\": " + json_string(utf8_text(row.fault)) + "}";
         out.write(line);
       });
   out.write("\n ],\n \"summary\": [");
   first = true;
-  for (const SweepSummary& summary : summaries) {
-    const bool computed = summary.computed();
+  for (const SweepSummary& summary : totals.summaries) {
+    const bool tunable = summary.any_tunable();
     line = first ? "\n  {\"band\": " : ",\n  {\"band\": ";
     first = false;
     line += json_band(summary.band);
@@ -188,16 +243,17 @@ void write_json(const SweepRequest& request, OutputWriter& out) {
     line += ", \"to_mhz\": " + json_string(figure_text(summary.to_mhz));
     line += ", \"rows\": " + std::to_string(summary.rows);
     line += ", \"faults\": " + std::to_string(summary.faults);
+    line += ", \"not_tunable\": " + std::to_string(summary.not_tunable);
     line += ", \"min_corrected_capacitance_pf\": " +
-            json_figure(summary.min_corrected_capacitance_pf, computed);
+            json_figure(summary.min_corrected_capacitance_pf, tunable);
     line += ", \"max_corrected_capacitance_pf\": " +
-            json_figure(summary.max_corrected_capacitance_pf, computed);
-    line += ", \"max_peak_voltage_kv\": " + json_figure(summary.max_peak_voltage_kv, computed);
+            json_figure(summary.max_corrected_capacitance_pf, tunable);
+    line += ", \"max_capacitor_peak_kv\": " + json_figure(summary.max_capacitor_peak_kv, tunable);
     line += summary.over_third_wavelength ? ", \"over_third_wavelength\": true}"
                                           : ", \"over_third_wavelength\": false}";
     out.write(line);
   }
-  out.write("\n ]}\n");
+  out.write("\n ],\n \"plan\": " + json_plan(totals.plan, totals.summaries) + "}\n");
 }
 
 // Text ----------------------------------------------------------------------
@@ -230,28 +286,17 @@ std::string table_line(std::span<const std::string_view> cells) {
   return line + "\n";
 }
 
-std::string_view shape_title(LoopShape shape) {
-  switch (shape) {
-    case LoopShape::octagon:
-      return "Octagonal loop";
-    case LoopShape::square:
-      return "Square loop";
-    case LoopShape::circle:
-      break;
-  }
-  return "Circular loop";
-}
-
 // "Circular loop of 3.141593 m of conductor (pi x diameter 1 m)"
 // "Conductor diameter 22 mm, power 100 W"
 std::string text_header(const SweepLoop& loop) {
-  std::string header(shape_title(loop.shape));
+  const ShapeWords& shape = words_of(loop.shape);
+  std::string header(shape.title);
   header += " of " + figure_text(loop.length_m) + " m of conductor";
-  if (loop.size_kind == LoopSize::loop_diameter) {
-    header += " (pi x diameter " + figure_text(loop.size_m) + " m)";
-  } else if (loop.size_kind == LoopSize::side) {
-    header += loop.shape == LoopShape::octagon ? " (8 x side " : " (4 x side ";
-    header += figure_text(loop.size_m) + " m)";
+  if (loop.size_kind != LoopSize::length) {
+    header += " (";
+    header += loop.size_kind == LoopSize::side ? std::to_string(shape.sides) : "pi";
+    header +=
+        " x " + std::string(words_of(loop.size_kind).name) + " " + figure_text(loop.size_m) + " m)";
   }
   header += "\nConductor diameter " + figure_text(loop.conductor_mm) + " mm, power " +
             figure_text(loop.power_w) + " W\n\n";
@@ -259,30 +304,135 @@ std::string text_header(const SweepLoop& loop) {
 }
 
 // "  40 m, 7-7.2 MHz: 203.6848 to 218.5221 pF, 5.640069 kV"
+std::string group_name(const AmateurBand* band, float from_mhz, float to_mhz) {
+  std::string name = "  ";
+  if (band != nullptr) name += std::string(band->name) + " m, ";
+  return name + figure_text(from_mhz) + "-" + figure_text(to_mhz) + " MHz: ";
+}
+
 std::string text_summary(const SweepSummary& summary) {
-  std::string line = "  ";
-  if (summary.band != nullptr) line += std::string(summary.band->name) + " m, ";
-  line += figure_text(summary.from_mhz) + "-" + figure_text(summary.to_mhz) + " MHz: ";
+  std::string line = group_name(summary.band, summary.from_mhz, summary.to_mhz);
   if (!summary.computed()) return line + "every row faulted\n";
-  line += figure_text(summary.min_corrected_capacitance_pf) + " to " +
-          figure_text(summary.max_corrected_capacitance_pf) + " pF, " +
-          figure_text(summary.max_peak_voltage_kv) + " kV";
+  if (!summary.any_tunable()) {
+    line += "not tunable";
+  } else {
+    line += figure_text(summary.min_corrected_capacitance_pf) + " to " +
+            figure_text(summary.max_corrected_capacitance_pf) + " pF, " +
+            figure_text(summary.max_capacitor_peak_kv) + " kV";
+    if (summary.not_tunable > 0)
+      line += ", " + std::to_string(summary.not_tunable) + " not tunable";
+  }
   if (summary.faults > 0) line += ", " + std::to_string(summary.faults) + " faulted";
   if (summary.over_third_wavelength) line += " " + std::string(third_mark);
   return line + "\n";
 }
 
+// "Tuning plan over every row:"
+// "  corrected capacitance 45.42313 to 216.7389 pF, ratio 4.771558"
+// "  highest peak voltage 8.312744 kV at 14 MHz, highest current 53.68205 A RMS"
+// "  not tunable from 9.75 MHz (3 rows)"
+std::string text_plan(const TuningPlan& plan) {
+  std::string text = "\nTuning plan over every row:\n";
+  if (plan.rows() == plan.faults()) {
+    text += "  every row faulted\n";
+  } else if (!plan.any_tunable()) {
+    text += "  no row can be tuned\n";
+  } else {
+    text += "  corrected capacitance " + figure_text(plan.min_corrected_capacitance_pf()) + " to " +
+            figure_text(plan.max_corrected_capacitance_pf()) + " pF";
+    if (const auto ratio = plan.capacitance_ratio()) text += ", ratio " + figure_text(*ratio);
+    text += "\n  highest peak voltage " + figure_text(plan.max_peak_kv()) + " kV at " +
+            figure_text(plan.max_peak_mhz()) + " MHz, highest current " +
+            figure_text(plan.max_current_a()) + " A RMS\n";
+  }
+  if (plan.not_tunable() > 0) {
+    const std::string rows =
+        std::to_string(plan.not_tunable()) + (plan.not_tunable() == 1 ? " row" : " rows");
+    if (const auto from = plan.not_tunable_from_mhz()) {
+      text += "  not tunable from " + figure_text(*from) + " MHz (" + rows + ")\n";
+    } else {
+      text += "  not tunable: " + rows + "\n";
+    }
+  }
+  return text;
+}
+
+// "Capacitor 7-250 pF, rated 10 kV peak:"
+// "  40 m, 7-7.2 MHz: tuned whole, least margin 1.28423"
+// "  20 m, 14-14.35 MHz: tuned 14-14.2 MHz only, least margin .9300001 (arcs)"
+std::string text_capacitor(const TuningPlan& plan, const std::vector<SweepSummary>& summaries) {
+  const BuildersCapacitor& capacitor = plan.capacitor();
+  if (!capacitor.given()) return {};
+  std::string text = "Capacitor";
+  if (capacitor.has_range())
+    text += " " + figure_text(*capacitor.min_pf) + "-" + figure_text(*capacitor.max_pf) + " pF";
+  if (capacitor.has_range() && capacitor.rating_kv) text += ",";
+  if (capacitor.rating_kv) text += " rated " + figure_text(*capacitor.rating_kv) + " kV peak";
+  text += ":\n";
+  for (std::size_t i = 0; i < plan.bands().size(); ++i) {
+    const BandCoverage& band = plan.bands()[i];
+    std::string line = group_name(band.band, summaries[i].from_mhz, summaries[i].to_mhz);
+    std::string_view comma;
+    if (capacitor.has_range()) {
+      switch (band.coverage()) {
+        case BandCoverage::Coverage::whole:
+          line += "tuned whole";
+          break;
+        case BandCoverage::Coverage::part:
+          line += "tuned " + figure_text(band.tuned_from_mhz) + "-" +
+                  figure_text(band.tuned_to_mhz) + " MHz only";
+          break;
+        case BandCoverage::Coverage::none:
+          line += "not tuned";
+          break;
+      }
+      comma = ", ";
+    }
+    if (band.least_margin) {
+      line += std::string(comma) + "least margin " + figure_text(*band.least_margin);
+      if (*band.least_margin < 1) line += " (arcs)";
+    } else if (!capacitor.has_range()) {
+      line += "no row can be tuned";
+    }
+    text += line + "\n";
+  }
+  return text;
+}
+
+// The text table's columns after the frequency: a figure each, under two
+// lines of heading. The capacitance is the corrected one: what the
+// capacitor must add; the voltage is the capacitor's peak.
+struct TextColumn {
+  std::string_view top;
+  std::string_view bottom;
+  const RowFigure& figure;
+};
+
+constexpr std::array<TextColumn, 7> text_columns{{
+    {"effic.", "%", row_figure("efficiency_percent")},
+    {"band", "kHz", row_figure("bandwidth_khz")},
+    {"", "Q", row_figure("quality_factor")},
+    {"peak", "kV", row_figure("capacitor_peak_kv")},
+    {"current", "A RMS", row_figure("current_rms_a")},
+    {"tuning", "pF", row_figure("corrected_capacitance_pf")},
+    {"length", "lambda", row_figure("length_wavelengths")},
+}};
+
+constexpr std::string_view not_tunable_mark = "!";
+
 void write_text(const SweepRequest& request, OutputWriter& out) {
   out.write(text_header(request.loop));
-  // The capacitance is the corrected one: what the capacitor must add.
-  static constexpr std::array<std::string_view, 8> top{"",     "effic.",  "band",   "",
-                                                       "peak", "current", "tuning", "length"};
-  static constexpr std::array<std::string_view, 8> bottom{"MHz", "%", "kHz", "Q",
-                                                          "kV",  "A", "pF",  "lambda"};
+  std::array<std::string_view, text_columns.size() + 1> top{""};
+  std::array<std::string_view, text_columns.size() + 1> bottom{"MHz"};
+  for (std::size_t i = 0; i < text_columns.size(); ++i) {
+    top[i + 1] = text_columns[i].top;
+    bottom[i + 1] = text_columns[i].bottom;
+  }
   out.write(table_line(top));
   out.write(table_line(bottom));
-  const std::vector<SweepSummary> summaries =
-      run_rows(request, [&](const FrequencyGroup&, const SweepRow& row) {
+  bool any_not_tunable = false;
+  const SweepTotals totals =
+      run_rows(request, [&](const FrequencyGroup&, const SweepRow& row, const CapacitorFit&) {
         const std::string frequency = figure_text(row.frequency_mhz);
         if (!row.fault.empty()) {
           std::string line;
@@ -290,34 +440,33 @@ void write_text(const SweepRequest& request, OutputWriter& out) {
           out.write(line + "  " + std::string(row.fault) + "\n");
           return;
         }
-        const LoopResults& r = row.results;
-        const std::array<std::string, 8> texts{
-            frequency,
-            figure_text(r.efficiency_percent),
-            figure_text(r.bandwidth_khz),
-            figure_text(r.quality_factor),
-            figure_text(row.peak_voltage_kv),
-            figure_text(row.loop_current_a),
-            figure_text(r.corrected_capacitance_pf),
-            figure_text(row.length_wavelengths),
-        };
-        std::array<std::string_view, 8> cells;
+        std::array<std::string, text_columns.size() + 1> texts{frequency};
+        for (std::size_t i = 0; i < text_columns.size(); ++i)
+          texts[i + 1] = figure_text(text_columns[i].figure.of(row));
+        std::array<std::string_view, texts.size()> cells;
         for (std::size_t i = 0; i < texts.size(); ++i) cells[i] = texts[i];
         std::string line = table_line(cells);
-        if (row.over_third_wavelength) {
-          line.pop_back();
-          line.append(third_mark).push_back('\n');
+        line.pop_back();
+        if (row.over_third_wavelength) line += third_mark;
+        if (!row.tunable) {
+          line += not_tunable_mark;
+          any_not_tunable = true;
         }
-        out.write(line);
+        out.write(line + "\n");
       });
   out.write("\nCorrected capacitor range and highest peak voltage:\n");
   bool over_third = false;
-  for (const SweepSummary& summary : summaries) {
+  for (const SweepSummary& summary : totals.summaries) {
     out.write(text_summary(summary));
     over_third = over_third || summary.over_third_wavelength;
   }
+  out.write(text_plan(totals.plan));
+  out.write(text_capacitor(totals.plan, totals.summaries));
   if (over_third) {
     out.write("* the conductor is longer than 1/3 wavelength, past what the formulas hold for\n");
+  }
+  if (any_not_tunable) {
+    out.write("! not tunable: the loop's own capacitance, as estimated, is more than it needs\n");
   }
 }
 

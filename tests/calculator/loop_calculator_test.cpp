@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "calculator/figure_table.h"
 #include "calculator/loop_report.h"
-#include "calculator/result_labels.h"
 #include "calculator_fixture.h"
 #include "runtime/float_environment.h"
 
@@ -84,7 +84,7 @@ std::vector<std::string> figure_lines(const std::vector<std::string>& values) {
   for (std::size_t i = 0; i < values.size(); ++i) {
     // The number brings its sign position; on the efficiency line the "%"
     // follows its trailing blank.
-    lines.push_back(std::string(result_labels[i].text) + values[i] + (i == 2 ? " %" : ""));
+    lines.push_back(std::string(screen_figures[i].label) + values[i] + (i == 2 ? " %" : ""));
   }
   return lines;
 }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "calculator/figure_table.h"
 #include "calculator/loop_calculator.h"
 #include "calculator/loop_report.h"
-#include "calculator/result_labels.h"
 #include "calculator_fixture.h"
 #include "runtime/float_environment.h"
 #include "tests/support/memory_display.h"
@@ -38,8 +38,8 @@ TEST_P(FaultTable, ReportFollowsTheCompleteLinesBeforeTheFailingFigure) {
   const std::size_t heading = out.find("RISULTATI");
   ASSERT_NE(heading, std::string::npos);
   const std::string results = out.substr(heading);
-  for (std::size_t i = 0; i < result_labels.size(); ++i) {
-    EXPECT_EQ(results.find(result_labels[i].text) != std::string::npos, i < fault.lines_shown)
+  for (std::size_t i = 0; i < screen_figures.size(); ++i) {
+    EXPECT_EQ(results.find(screen_figures[i].label) != std::string::npos, i < fault.lines_shown)
         << fault.what << ": line " << i + 1;
   }
   // The report's own line break leaves an empty line after the last

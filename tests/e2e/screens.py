@@ -80,18 +80,21 @@ PROMPT_MARK = "? "
 
 def read_result_labels():
     """The results screen's figures in the order printed, each as its name
-    (the sweep's column) and its label as the screen shows it, from the data
-    file the program's own labels are generated from."""
-    path = pathlib.Path(__file__).resolve().parents[2] / "calculator" / "result_labels.txt"
+    (the sweep's column) and its label as the screen shows it, from the
+    figure table the program's own labels are generated from."""
+    path = pathlib.Path(__file__).resolve().parents[2] / "calculator" / "figures.txt"
     labels = []
-    for line in path.read_text(encoding="ascii").splitlines():
+    for line in path.read_text(encoding="utf-8").splitlines():
         if not line or line.startswith("#"):
             continue
-        match = re.fullmatch(r'([a-z_]+) "((?:[ !#-:<-Z^-~]|\\x[0-9A-Fa-f]{2})*)"', line)
+        match = re.fullmatch(r'(line|highlighted|sweep|mark) ([a-z_0-9]+) [a-z_0-9]+ [^ "]+ '
+                             r'"((?:[ !#-:<-Z^-~]|\\x[0-9A-Fa-f]{2})*)" "[^"\\]*" "[^"\\]*"( once)?', line)
         if not match:
-            raise ValueError(f"{path}: not a name and a quoted label: {line!r}")
-        text = re.sub(r"\\x([0-9A-Fa-f]{2})", lambda m: chr(int(m.group(1), 16)), match[2])
-        labels.append((match[1], text.encode("latin-1").decode("cp437")))
+            raise ValueError(f"{path}: not a row of the figure table: {line!r}")
+        if match[1] not in ("line", "highlighted"):
+            continue
+        text = re.sub(r"\\x([0-9A-Fa-f]{2})", lambda m: chr(int(m.group(1), 16)), match[3])
+        labels.append((match[2], text.encode("latin-1").decode("cp437")))
     return labels
 
 

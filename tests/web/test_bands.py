@@ -124,7 +124,12 @@ class BandViewTestCase(unittest.TestCase):
         command line writes it (the table's first column is the band)."""
         status, output, errors = sweep(args, "csv")
         self.assertEqual(status, 0, errors)
-        expected = [row[:-2] + [{"yes": "sì", "no": "no"}[row[-2]], row[-1]] for row in csv_rows(output)[1:]]
+        header, *rows = csv_rows(output)
+        # The builder's capacitor is not among the page's entries.
+        shown = [i for i, key in enumerate(header) if key not in ("capacitor_tunes", "voltage_margin")]
+        marks = {header.index("over_third_wavelength"), header.index("tunable")}
+        expected = [[{"yes": "sì", "no": "no"}[row[i]] if i in marks else row[i] for i in shown]
+                    for row in rows]
         self.assertEqual([row[1:] for row in self.table()], expected, where)
         self.assertEqual(bytes(self.value(CSV_BYTES)), output, f"{where}: the CSV download")
 
@@ -163,7 +168,7 @@ class Drawing(BandViewTestCase):
         rows, summary = headers
         self.assertIn("3 m", rows["caption"])
         self.assertTrue(summary["caption"])
-        self.assertEqual(len(rows["columns"]), 19)
+        self.assertEqual(len(rows["columns"]), 21)
         for table in (rows, summary):
             self.assertEqual({tuple(c) for c in table["columns"]}, {("TH", "col")})
             self.assertEqual(table["rowHeaders"], [["row"]] * len(table["rowHeaders"]))
@@ -184,7 +189,7 @@ class Figures(BandViewTestCase):
           "--step=0.1"],
          {"#size": "loop-diameter", "#size-value": "1", "#power": "50", "#from": "7", "#to": "7.3", "#step": "0.1",
           "way": "range"}),
-        # A power below zero: every row's fault, and no figure.
+        # A power below zero: every row faults at its voltage, the figures before it kept.
         ("length=3&conductor=22&power=-100&shape=circle&frequencies=7,14.2",
          ["--length=3", "--conductor=22", "--power=-100", "--shape=circle", "--frequencies=7,14.2"],
          {"#power": "-100"}),
