@@ -26,6 +26,7 @@ struct SweepOptions {
   std::optional<std::string> frequencies;
   std::optional<std::string> bands;
   std::optional<std::string> format;
+  std::optional<std::string> max_rows;
 };
 
 // The field of an option, by its name without the dashes ("loop-diameter");

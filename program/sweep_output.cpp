@@ -72,7 +72,11 @@ std::string_view size_kind_name(LoopSize kind) {
 // summary of its group; then every summary.
 template <typename OnRow>
 std::vector<SweepSummary> run_rows(const SweepRequest& request, OnRow on_row) {
+  // Made whole before the first row is written: the module's memory then
+  // does not grow between its writes, which node's WASI does not survive
+  // for a list of a few hundred thousand bands.
   std::vector<SweepSummary> summaries;
+  summaries.reserve(request.groups.size());
   const SweepCalculator calculator(request.loop);
   for (const FrequencyGroup& group : request.groups) {
     SweepSummary& summary = summaries.emplace_back();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -103,15 +104,79 @@ TEST(CommandLine, EachErrorNamesWhatIsWrong) {
        "--step must be above zero"},
       {{"--sweep", "--length", "3", "--conductor", "22", "--from", "0", "--to", "1000001", "--step",
         "1"},
-       "the sweep would have 1000002 rows, more than 1000000"},
+       "the sweep would have 1000002 rows, more than the 1000000 of --max-rows"},
       {{"--sweep", "--length", "3", "--conductor", "22", "--from", "1", "--to", "2", "--step",
         "1E-10"},
-       "too many digits to step through (at most 9 decimals)"},
+       "1E-10 has too many decimals to step through (at most 9)"},
+      {{"--sweep", "--length", "3", "--conductor", "22", "--from", "3.4e38", "--to", "3.4e38",
+        "--step", "1"},
+       "3.4E+38 is too large to step through"},
+      {{"--sweep", "--length", "3", "--conductor", "22", "--max-rows", "0"},
+       "--max-rows: '0' is not a whole number from 1 to 10000000"},
+      {{"--sweep", "--length", "3", "--conductor", "22", "--max-rows", "1e3"},
+       "--max-rows: '1e3' is not a whole number from 1 to 10000000"},
+      {{"--sweep", "--length", "3", "--conductor", "22", "--max-rows", "10000001"},
+       "--max-rows: '10000001' is not a whole number from 1 to 10000000"},
   };
   for (const Case& c : cases) {
     const CommandLine line = parse_command_line(c.arguments);
     EXPECT_EQ(line.action, Action::error) << shown(c.arguments);
     EXPECT_EQ(line.error, c.error) << shown(c.arguments);
+  }
+}
+
+// A list of `count` copies of item, comma-separated.
+std::string repeated(const std::string& item, std::size_t count) {
+  std::string list;
+  for (std::size_t i = 0; i < count; ++i) list += (i == 0 ? "" : ",") + item;
+  return list;
+}
+
+// Every way of giving the frequencies, the forms a quick reading of the
+// numbers gets wrong and bands named again and again among them, counted
+// exactly before any row is made: one row more than --max-rows is refused
+// with the total, and that many rows run.
+TEST(CommandLine, SweepCountsItsRowsExactlyBeforeMakingThem) {
+  struct Case {
+    std::vector<std::string> frequencies;
+    std::uint64_t rows;
+  };
+  const Case cases[] = {
+      {{"--from", "1", "--to", "100000", "--step", "1D0"}, 100000},
+      {{"--from", "1", "--to", "100000", "--step", "&H1"}, 100000},
+      {{"--from", "1", "--to", "100000", "--step", "1 0"}, 10000},
+      {{"--from", "7", "--to", "7.2", "--step", ".03"}, 7},
+      {{"--frequencies", repeated("14.2", 2001)}, 2001},
+      {{"--frequencies", "7,x,,14"}, 4},
+      {{"--bands", "40,20,40"}, 9},
+      {{"--bands", "40", "--step", ".03"}, 8},
+      {{"--bands", "30,30", "--step", "1e-7"}, 1000002},
+      {{"--bands", repeated("20", 50), "--step", ".01"}, 50 * 36},
+      {{"--bands", repeated("20", 333333)}, 999999},
+  };
+  for (const Case& c : cases) {
+    for (const std::uint64_t limit : {c.rows - 1, c.rows}) {
+      const std::string max_rows = std::to_string(limit);
+      std::vector<const char*> arguments{"--sweep",    "--length",      "3", "--conductor", "22",
+                                         "--max-rows", max_rows.c_str()};
+      for (const std::string& word : c.frequencies) arguments.push_back(word.c_str());
+      const std::string shown_case = c.frequencies.front() + " " + c.frequencies[1].substr(0, 20);
+      const CommandLine line = parse_command_line(arguments);
+      if (limit < c.rows) {
+        EXPECT_EQ(line.error, "the sweep would have " + std::to_string(c.rows) +
+                                  " rows, more than the " + max_rows + " of --max-rows")
+            << shown_case;
+        continue;
+      }
+      if (c.frequencies[1].find('x') != std::string::npos) {
+        EXPECT_EQ(line.error, "--frequencies: 'x' is not a number") << shown_case;
+        continue;
+      }
+      ASSERT_EQ(line.action, Action::sweep) << shown_case << ": " << line.error;
+      std::uint64_t rows = 0;
+      for (const FrequencyGroup& group : line.sweep.groups) rows += group.frequencies_mhz.size();
+      EXPECT_EQ(rows, c.rows) << shown_case;
+    }
   }
 }
 
@@ -147,9 +212,9 @@ TEST(CommandLine, UsageLinesFitAnEightyColumnTerminalAndNameEveryOption) {
     EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
   }
   EXPECT_EQ(start, usage.size()) << "the text ends with a line end";
-  for (const char* option :
-       {"--help", "--version", "--sweep", "--length", "--loop-diameter", "--side", "--conductor",
-        "--power", "--shape", "--from", "--to", "--step", "--frequencies", "--bands", "--format"}) {
+  for (const char* option : {"--help", "--version", "--sweep", "--length", "--loop-diameter",
+                             "--side", "--conductor", "--power", "--shape", "--from", "--to",
+                             "--step", "--frequencies", "--bands", "--format", "--max-rows"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   EXPECT_TRUE(version_text().starts_with("vortano "));
