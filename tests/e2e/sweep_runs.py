@@ -214,6 +214,38 @@ class Formats(unittest.TestCase):
                 self.assertEqual(lines[1], "Try 'vortano --help' for more information.")
 
 
+class RowCounts(unittest.TestCase):
+    """The hostile ways of giving frequencies, counted exactly before a row
+    is made: refused one row short with the total, nothing on standard
+    output; at the total they run, every row there. The lists stay within
+    a Windows command line."""
+    LOOP = ["--length", "3", "--conductor", "22"]
+    CASES = [
+        (["--from", "1", "--to", "100000", "--step", "1D0"], 100000),
+        (["--from", "1", "--to", "100000", "--step", "&H1"], 100000),
+        (["--from", "1", "--to", "100000", "--step", "1 0"], 10000),
+        (["--bands", ",".join(["20"] * 5000)], 15000),
+        (["--bands", ",".join(["20"] * 50), "--step", ".01"], 1800),
+        (["--frequencies", ",".join(["14.2"] * 2001)], 2001),
+        (["--bands", "30,30", "--step", "1e-7"], 1000002),
+    ]
+
+    def test_every_way_is_counted_before_a_row_is_made(self):
+        for options, rows in self.CASES:
+            with self.subTest(option=options[0], rows=rows):
+                stdout, stderr, status = run(["--sweep"] + self.LOOP + options +
+                                             ["--max-rows", str(rows - 1)])
+                self.assertEqual((stdout, status), (b"", 2))
+                self.assertEqual(stderr.decode("ascii").split("\n")[0],
+                                 f"vortano: the sweep would have {rows} rows, more than the "
+                                 f"{rows - 1} of --max-rows")
+                if rows <= 15000:
+                    self.assertEqual(len(csv_rows(sweep(self.LOOP + options +
+                                                        ["--max-rows", str(rows)]))), rows)
+        stdout, stderr, status = run(["--sweep"] + self.LOOP + self.CASES[-1][0])
+        self.assertEqual(status, 2, "1000002 rows are more than the million of the default")
+
+
 if __name__ == "__main__":
     VORTANO[:] = shlex.split(sys.argv.pop(1))
     unittest.main(verbosity=2)
