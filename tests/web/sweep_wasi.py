@@ -25,17 +25,7 @@ SWEEPS = [
 ]
 
 
-# The module with arguments from a JSON file: more than the system lets a
-# command line hold.
-LONG_ARGUMENTS_RUNNER = """
-import { readFileSync } from 'node:fs';
-import { WASI } from 'node:wasi';
-const args = JSON.parse(readFileSync(process.argv[1], 'utf8'));
-const wasi = new WASI({ version: 'preview1', args: ['vortano', ...args], env: {}, returnOnExit: true });
-const module = await WebAssembly.compile(readFileSync(process.env.VORTANO_MODULE));
-process.exitCode = wasi.start(await WebAssembly.instantiate(module, wasi.getImportObject()));
-"""
-LOOP = ["--sweep", "--length", "3", "--conductor", "22", "--format", "csv"]
+LOOP = ["--sweep", "--length", "3", "--conductor", "22"]
 # (arguments, rows of CSV, or the count the sweep refuses)
 LONG_LISTS = [
     (["--bands=" + ",".join(["20"] * 300000)], 900000),
@@ -53,10 +43,11 @@ def long_lists():
     failures = 0
     for arguments, expected in LONG_LISTS:
         with tempfile.NamedTemporaryFile("w", suffix=".json") as listed:
-            json.dump(LOOP + arguments, listed)
+            json.dump(LOOP + arguments + ["--format=csv"], listed)
             listed.flush()
-            there = run(["node", "--no-warnings", "--input-type=module", "-e",
-                         LONG_ARGUMENTS_RUNNER, listed.name])
+            there = subprocess.run(["node", "--no-warnings", RUNNER], capture_output=True,
+                                   timeout=300,
+                                   env=dict(os.environ, VORTANO_ARGUMENTS=listed.name))
         if isinstance(expected, int):
             good = there.returncode == 0 and there.stdout.count(b"\n") == expected + 1
         else:
