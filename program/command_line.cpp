@@ -143,28 +143,32 @@ std::optional<int> answer_command_line(int argc, const char* const argv[]) {
   const std::span<const char* const> all(argv, static_cast<std::size_t>(argc));
   const CommandLine line = parse_command_line(all.empty() ? all : all.subspan(1));
   OutputWriter output;
-  switch (line.action) {
-    case CommandLine::Action::run:
-      return std::nullopt;
-    case CommandLine::Action::error:
-      std::fprintf(stderr, "vortano: %s\n%s", line.error.c_str(), std::string(try_help).c_str());
-      return 2;
-    case CommandLine::Action::help:
-      output.write(usage);
-      break;
-    case CommandLine::Action::version:
-      output.write(version_text());
-      break;
-    case CommandLine::Action::sweep:
-      // The calculator's arithmetic, as the interactive program sets it up.
-      init_float_environment();
-      if (!float_environment_self_test()) {
-        std::fputs("vortano: the floating-point unit does not compute in extended precision\n",
-                   stderr);
-        return fatal_stop_status;
-      }
-      write_sweep(line.sweep, output);
-      break;
+  try {
+    switch (line.action) {
+      case CommandLine::Action::run:
+        return std::nullopt;
+      case CommandLine::Action::error:
+        std::fprintf(stderr, "vortano: %s\n%s", line.error.c_str(), std::string(try_help).c_str());
+        return 2;
+      case CommandLine::Action::help:
+        output.write(usage);
+        break;
+      case CommandLine::Action::version:
+        output.write(version_text());
+        break;
+      case CommandLine::Action::sweep:
+        // The calculator's arithmetic, as the interactive program sets it up.
+        init_float_environment();
+        if (!float_environment_self_test()) {
+          std::fputs("vortano: the floating-point unit does not compute in extended precision\n",
+                     stderr);
+          return fatal_stop_status;
+        }
+        write_sweep(line.sweep, output);
+        break;
+    }
+  } catch (const platform::OutputFailure&) {
+    // The answer stops at its first failed write; finish_output tells it.
   }
   return finish_output(output);
 }

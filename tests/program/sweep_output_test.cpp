@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +21,7 @@ std::string sweep_output(std::vector<const char*> arguments) {
   std::string written;
   OutputWriter output([&written](std::string_view bytes) {
     written.append(bytes);
-    return 0;
+    return std::optional<platform::OutputFailure>();
   });
   init_float_environment();
   write_sweep(line.sweep, output);
@@ -113,11 +113,12 @@ TEST(SweepJson, AFaultedRowAndAnAllFaultedSummaryHaveEmptyFigures) {
       << json;
 }
 
-TEST(OutputWriter, StopsAtTheFirstFailedWriteAndKeepsItsError) {
+TEST(OutputWriter, StopsAtTheFirstFailedWriteAndKeepsItsReason) {
   std::vector<std::string> writes;
-  OutputWriter output([&writes](std::string_view bytes) {
+  OutputWriter output([&writes](std::string_view bytes) -> std::optional<platform::OutputFailure> {
     writes.emplace_back(bytes);
-    return writes.size() == 1 ? 0 : ENOSPC;
+    if (writes.size() == 1) return std::nullopt;
+    return platform::OutputFailure{false, "No space left on device"};
   });
   output.write("first");
   EXPECT_TRUE(output.flush());
@@ -125,8 +126,11 @@ TEST(OutputWriter, StopsAtTheFirstFailedWriteAndKeepsItsError) {
   EXPECT_FALSE(output.flush());
   output.write("third");
   EXPECT_FALSE(output.flush());
-  EXPECT_EQ(output.error_number(), ENOSPC);
+  ASSERT_TRUE(output.failure().has_value());
+  EXPECT_EQ(output.failure()->reason, "No space left on device");
   EXPECT_EQ(writes, (std::vector<std::string>{"first", "second"}));
+  // A write that fills the buffer once the output failed stops the answer.
+  EXPECT_THROW(output.write(std::string(1 << 16, 'x')), platform::OutputFailure);
 }
 
 }  // namespace
