@@ -5,8 +5,8 @@ input at the same frequencies (each typed as the sweep prints it) must give
 the same twelve figures in every row, and a row's fault must be the error
 the program reports for those entries. Then JSON and CSV carry the same
 rows, the README's worked example, the text table, and bad options (exit
-status 2, one line and a hint on standard error, nothing on standard
-output).
+status 2, one line and a hint on standard error, control characters
+escaped, nothing on standard output).
 
 usage: sweep_runs.py VORTANO
 
@@ -204,10 +204,14 @@ class Formats(unittest.TestCase):
     def test_bad_options_write_nothing_on_standard_output(self):
         for arguments in (["--bogus"], ["3"], ["--length", "3"],
                           ["--sweep", "--length", "3,5", "--conductor", "22"],
-                          ["--sweep", "--length", "3", "--conductor", "22", "--bands", "6"]):
+                          ["--sweep", "--length", "3", "--conductor", "22", "--bands", "6"],
+                          ["--sweep", "--length", "a\nb", "--conductor", "22"],
+                          ["--sweep", "--length", "3", "--conductor", "\x1b[31mred\x07"]):
             with self.subTest(arguments=arguments):
                 stdout, stderr, status = run(arguments)
                 self.assertEqual((stdout, status), (b"", 2))
+                # Printable ASCII alone: nothing the terminal takes as a code.
+                self.assertTrue(all(32 <= byte < 127 or byte == 10 for byte in stderr), stderr)
                 lines = stderr.decode("ascii").split("\n")
                 self.assertEqual(len(lines), 3, lines)
                 self.assertTrue(lines[0].startswith("vortano: "), lines)

@@ -55,6 +55,16 @@ TEST(CommandLine, EachErrorNamesWhatIsWrong) {
       {{"--bogus"}, "unrecognized option '--bogus'"},
       {{"--bogus=1"}, "unrecognized option '--bogus=1'"},
       {{"-x"}, "invalid option -- 'x'"},
+      // Control characters and bytes beyond ASCII escaped: one line, and
+      // nothing the terminal would take as a sequence.
+      {{"--sweep", "--length", "a\nb", "--conductor", "22"}, "--length: 'a\\nb' is not a number"},
+      {{"--sweep", "--length", "\x1b[31mred", "--conductor", "22"},
+       "--length: '\\x1B[31mred' is not a number"},
+      {{"--sweep", "--length", "3\t\r\\", "--conductor", "22"},
+       "--length: '3\\t\\r\\\\' is not a number"},
+      {{"--sweep", "--length", "3", "--conductor", "22", "--shape", "\xc2\x9b\x7f\x01"},
+       "--shape: '\\xC2\\x9B\\x7F\\x01' is not circle, octagon, square, 1, 2 or 3"},
+      {{"--bogus\a"}, "unrecognized option '--bogus\\x07'"},
       {{"3"}, "unexpected argument '3'"},
       {{"--help=yes"}, "option '--help' doesn't allow an argument"},
       {{"--sweep", "--length"}, "option '--length' requires an argument"},

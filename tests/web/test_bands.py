@@ -266,6 +266,11 @@ class Changes(BandViewTestCase):
                 self.assertEqual(self.table(), rows, "the last good table")
                 self.assertEqual(len(self.value(INKED)), 4, "the last good plot")
                 self.assertIn(text, self.value("decodeURIComponent(location.search)"), "the address")
+        # A value with control characters, escaped as the command line
+        # escapes them: one line, the whole value.
+        for query, shown in (("length=a%0Ab", "'a\\nb'"), ("length=%1B%5B31mred", "'\\x1B[31mred'")):
+            self.visit(query + "&conductor=22&power=100&shape=circle&bands=40,20", ready=REFUSED)
+            self.assertEqual(self.message(), f"Valori non accettati: vortano: --length: {shown} is not a number")
         # Far more rows than the page draws: it says so and computes nothing.
         self.visit("length=3&conductor=22&power=100&shape=circle&from=1&to=30&step=0.0001", ready=REFUSED)
         self.assertIn("Troppe frequenze per la pagina: 290001,", self.message())
