@@ -87,16 +87,16 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
   SweepOptions options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view word = arguments[i];
-    if (word == "-h") {
+    // Short options, which may be bundled (-hh): -h is the only one.
+    if (word.size() > 1 && word[0] == '-' && word[1] != '-') {
+      for (const char letter : word.substr(1)) {
+        if (letter != 'h') return fail("invalid option -- " + quoted(std::string(1, letter)));
+      }
       if (!answer) answer = CommandLine::Action::help;
       continue;
     }
-    if (!word.starts_with("--") || word == "--") {
-      if (word.size() > 1 && word.front() == '-') {
-        return fail("invalid option -- " + quoted(word.substr(1, 1)));
-      }
-      return fail("unexpected argument " + quoted(word));
-    }
+    // "--" would end the options, but the program takes no arguments.
+    if (!word.starts_with("--") || word == "--") return fail("unexpected argument " + quoted(word));
     const std::size_t equals = word.find('=');
     const std::string_view name =
         word.substr(2, equals == std::string_view::npos ? word.npos : equals - 2);

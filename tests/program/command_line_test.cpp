@@ -24,6 +24,7 @@ TEST(CommandLine, AnswersHelpOrVersionRunsWithoutArgumentsAndRefusesTheRest) {
       {{}, Action::run},
       {{"--help"}, Action::help},
       {{"-h"}, Action::help},
+      {{"-hh"}, Action::help},
       {{"--version"}, Action::version},
       {{"--version", "--help"}, Action::version},
       {{"--help", "--version"}, Action::help},
@@ -55,6 +56,9 @@ TEST(CommandLine, EachErrorNamesWhatIsWrong) {
       {{"--bogus"}, "unrecognized option '--bogus'"},
       {{"--bogus=1"}, "unrecognized option '--bogus=1'"},
       {{"-x"}, "invalid option -- 'x'"},
+      {{"-hv"}, "invalid option -- 'v'"},
+      {{"--"}, "unexpected argument '--'"},
+      {{"-"}, "unexpected argument '-'"},
       // Control characters and bytes beyond ASCII escaped: one line, and
       // nothing the terminal would take as a sequence.
       {{"--sweep", "--length", "a\nb", "--conductor", "22"}, "--length: 'a\\nb' is not a number"},
