@@ -1,5 +1,6 @@
 #include "program/sweep_output.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -207,31 +208,63 @@ void write_json(const SweepRequest& request, OutputWriter& out) {
 // Text ----------------------------------------------------------------------
 
 // The table's columns: the frequency, then seven figures, each right-aligned
-// in its width with at least one blank before it (a figure wider than that
-// pushes the rest of its row on); the length in wavelengths is wider, for
-// a short loop's is an exponent form. 75 columns, and the mark of a long loop
-// after them.
-constexpr std::size_t frequency_width = 8;
-constexpr std::size_t figure_width = 9;
-constexpr std::size_t wavelengths_width = 13;
+// in its width with at least one blank before it; the length in wavelengths
+// is wider, for a short loop's is an exponent form. 75 columns, and the mark
+// of a long loop after them. A column whose figures are wider (exponent
+// forms) is widened to its widest, the same in every row.
+constexpr std::size_t column_count = 8;
+using ColumnWidths = std::array<std::size_t, column_count>;
+constexpr ColumnWidths usual_widths{8, 9, 9, 9, 9, 9, 9, 13};
 constexpr std::string_view third_mark = "*";
 
-void pad_to(std::string& line, std::string_view text, std::size_t width) {
-  line.append(text.size() < width ? width - text.size() : 1, ' ');
+void put_frequency(std::string& line, std::string_view text, const ColumnWidths& widths) {
+  line.append(text.size() < widths[0] ? widths[0] - text.size() : 0, ' ');
   line += text;
 }
 
-void put_frequency(std::string& line, std::string_view text) {
-  line.append(text.size() < frequency_width ? frequency_width - text.size() : 0, ' ');
-  line += text;
-}
-
-std::string table_line(std::span<const std::string_view> cells) {
+std::string table_line(std::span<const std::string_view, column_count> cells,
+                       const ColumnWidths& widths) {
   std::string line;
-  put_frequency(line, cells[0]);
-  for (std::size_t i = 1; i + 1 < cells.size(); ++i) pad_to(line, cells[i], figure_width);
-  pad_to(line, cells.back(), wavelengths_width);
+  put_frequency(line, cells[0], widths);
+  for (std::size_t i = 1; i < column_count; ++i) {
+    line.append(widths[i] - cells[i].size(), ' ');
+    line += cells[i];
+  }
   return line + "\n";
+}
+
+// The cells of a row that computed.
+std::array<std::string, column_count> row_cells(const SweepRow& row) {
+  const LoopResults& r = row.results;
+  return {
+      figure_text(row.frequency_mhz),
+      figure_text(r.efficiency_percent),
+      figure_text(r.bandwidth_khz),
+      figure_text(r.quality_factor),
+      figure_text(row.peak_voltage_kv),
+      figure_text(row.loop_current_a),
+      figure_text(r.corrected_capacitance_pf),
+      figure_text(row.length_wavelengths),
+  };
+}
+
+// The usual widths, each widened to hold its column's widest cell with a
+// blank before it; the rows are computed once for this and once to be
+// written, rather than held.
+ColumnWidths column_widths(const SweepRequest& request) {
+  ColumnWidths widths = usual_widths;
+  run_rows(request, [&](const FrequencyGroup&, const SweepRow& row) {
+    if (!row.fault.empty()) {
+      widths[0] = std::max(widths[0], figure_text(row.frequency_mhz).size());
+      return;
+    }
+    const auto cells = row_cells(row);
+    widths[0] = std::max(widths[0], cells[0].size());
+    for (std::size_t i = 1; i < column_count; ++i) {
+      widths[i] = std::max(widths[i], cells[i].size() + 1);
+    }
+  });
+  return widths;
 }
 
 std::string_view shape_title(LoopShape shape) {
@@ -266,7 +299,10 @@ std::string text_header(const SweepLoop& loop) {
 std::string text_summary(const SweepSummary& summary) {
   std::string line = "  ";
   if (summary.band != nullptr) line += std::string(summary.band->name) + " m, ";
-  line += figure_text(summary.from_mhz) + "-" + figure_text(summary.to_mhz) + " MHz: ";
+  // A dash between the edges would read as a minus beside a negative one.
+  const bool negative = summary.from_mhz < 0 || summary.to_mhz < 0;
+  line += figure_text(summary.from_mhz) + (negative ? " to " : "-") + figure_text(summary.to_mhz) +
+          " MHz: ";
   if (!summary.computed()) return line + "every row faulted\n";
   line += figure_text(summary.min_corrected_capacitance_pf) + " to " +
           figure_text(summary.max_corrected_capacitance_pf) + " pF, " +
@@ -278,36 +314,26 @@ std::string text_summary(const SweepSummary& summary) {
 
 void write_text(const SweepRequest& request, OutputWriter& out) {
   out.write(text_header(request.loop));
+  const ColumnWidths widths = column_widths(request);
   // The capacitance is the corrected one: what the capacitor must add.
-  static constexpr std::array<std::string_view, 8> top{"",     "effic.",  "band",   "",
-                                                       "peak", "current", "tuning", "length"};
-  static constexpr std::array<std::string_view, 8> bottom{"MHz", "%", "kHz", "Q",
-                                                          "kV",  "A", "pF",  "lambda"};
-  out.write(table_line(top));
-  out.write(table_line(bottom));
+  static constexpr std::array<std::string_view, column_count> top{
+      "", "effic.", "band", "", "peak", "current", "tuning", "length"};
+  static constexpr std::array<std::string_view, column_count> bottom{"MHz", "%", "kHz", "Q",
+                                                                     "kV",  "A", "pF",  "lambda"};
+  out.write(table_line(top, widths));
+  out.write(table_line(bottom, widths));
   const std::vector<SweepSummary> summaries =
       run_rows(request, [&](const FrequencyGroup&, const SweepRow& row) {
-        const std::string frequency = figure_text(row.frequency_mhz);
         if (!row.fault.empty()) {
           std::string line;
-          put_frequency(line, frequency);
+          put_frequency(line, figure_text(row.frequency_mhz), widths);
           out.write(line + "  " + std::string(row.fault) + "\n");
           return;
         }
-        const LoopResults& r = row.results;
-        const std::array<std::string, 8> texts{
-            frequency,
-            figure_text(r.efficiency_percent),
-            figure_text(r.bandwidth_khz),
-            figure_text(r.quality_factor),
-            figure_text(row.peak_voltage_kv),
-            figure_text(row.loop_current_a),
-            figure_text(r.corrected_capacitance_pf),
-            figure_text(row.length_wavelengths),
-        };
-        std::array<std::string_view, 8> cells;
-        for (std::size_t i = 0; i < texts.size(); ++i) cells[i] = texts[i];
-        std::string line = table_line(cells);
+        const auto texts = row_cells(row);
+        std::array<std::string_view, column_count> cells;
+        for (std::size_t i = 0; i < column_count; ++i) cells[i] = texts[i];
+        std::string line = table_line(cells, widths);
         if (row.over_third_wavelength) {
           line.pop_back();
           line.append(third_mark).push_back('\n');

@@ -73,11 +73,11 @@ TEST(SweepText, RowsFaultsMarksAndSummariesFitEightyColumns) {
       sweep_output({"--length", "4", "--conductor", "22", "--frequencies", "14.2,29.7,0,1.81"}));
   for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
   EXPECT_TRUE(has_line(
-      lines, "    14.2 81.73222 30.07365 472.1741 5.269023 12.67322 27.36269     .1894644"));
+      lines, "    14.2 81.73222 30.07365 472.1741 5.269023 12.67322  27.36269     .1894644"));
   EXPECT_TRUE(has_line(
       lines, "    29.7 98.33896 478.3285 62.09122 2.763301  3.17773 -2.046699     .3962741*"));
   EXPECT_TRUE(has_line(
-      lines, "    1.81 .3297153 1.967892 919.7659 2.625505 49.54268 2335.747 2.415004E-02"));
+      lines, "    1.81 .3297153 1.967892 919.7659 2.625505 49.54268  2335.747 2.415004E-02"));
   EXPECT_TRUE(has_line(lines, "       0  Overflow"));
   EXPECT_TRUE(has_line(lines, "  0-29.7 MHz: -2.046699 to 2335.747 pF, 5.269023 kV, 1 faulted *"));
   EXPECT_EQ(lines.back(),
@@ -93,6 +93,29 @@ TEST(SweepText, RowsFaultsMarksAndSummariesFitEightyColumns) {
       lines_of(sweep_output({"--length", "3", "--conductor", "0", "--bands", "20"}));
   EXPECT_TRUE(has_line(faults, "  14.175  Divisione per zero"));
   EXPECT_EQ(faults.back(), "  20 m, 14-14.35 MHz: every row faulted");
+}
+
+// Where each cell of a table line ends.
+std::vector<std::size_t> cell_ends(const std::string& line) {
+  std::vector<std::size_t> ends;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != ' ' && (i + 1 == line.size() || line[i + 1] == ' ')) ends.push_back(i + 1);
+  }
+  return ends;
+}
+
+TEST(SweepText, FiguresWiderThanTheirColumnsWidenThemInEveryRow) {
+  const auto lines = lines_of(sweep_output({"--length", ".1", "--conductor", "100", "--power",
+                                            "1e-30", "--frequencies", "0.001,14.2"}));
+  ASSERT_GE(lines.size(), 7u);
+  // The units' line and the two rows: every cell ends where its column does.
+  EXPECT_TRUE(lines[5].starts_with("    .001 9.313133E-17 -3.940823E-02 ")) << lines[5];
+  EXPECT_EQ(cell_ends(lines[5]), cell_ends(lines[4]));
+  EXPECT_EQ(cell_ends(lines[6]), cell_ends(lines[4]));
+  // A range with a negative edge reads as one.
+  const auto negative =
+      lines_of(sweep_output({"--length", "3", "--conductor", "22", "--frequencies", "-14.2,3"}));
+  EXPECT_TRUE(negative.back().starts_with("  -14.2 to 3 MHz: ")) << negative.back();
 }
 
 TEST(SweepJson, AFaultedRowAndAnAllFaultedSummaryHaveEmptyFigures) {
