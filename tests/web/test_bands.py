@@ -332,6 +332,7 @@ class OfflineLanguagesAndLinks(BandViewTestCase):
         visible = "document.body.innerText"
         self.b.command("revisit", ready=DRAWN)
         text = self.value(visible)
+        self.assertEqual(self.value("document.title"), "vortano: la loop sulle bande")
         self.assertIn("Le figure per frequenza", text)
         self.assertIn("Efficienza", text)
         self.assertNotIn("Efficiency", text)
@@ -342,11 +343,14 @@ class OfflineLanguagesAndLinks(BandViewTestCase):
         self.assertNotIn("Efficienza", text)
         self.assertEqual(self.value("document.querySelector('#size option').textContent"), "Conductor length, m")
         self.assertEqual(self.value("document.documentElement.lang"), "en")
+        self.assertEqual(self.value("document.title"), "vortano: the loop across the bands")
         # The choice stays, for this view and for the console page.
         self.b.command("revisit", ready=DRAWN)
         self.assertEqual(self.value("document.documentElement.lang"), "en")
+        self.assertEqual(self.value("document.title"), "vortano: the loop across the bands")
         self.b.command("follow", selector="#console-link", ready=CONSOLE_STARTED)
         self.assertEqual(self.value("document.documentElement.lang"), "en")
+        self.assertEqual(self.value("document.title"), "vortano: a magnetic loop antenna calculator")
 
     def test_links_between_the_pages(self):
         self.b.command("visit", path="", ready=CONSOLE_STARTED)
