@@ -7,6 +7,7 @@
 #include <numbers>
 #include <string>
 #include <type_traits>
+#include <variant>
 
 #include "calculator/figure_table.h"
 #include "calculator/loop_formulas.h"
@@ -50,8 +51,9 @@ std::int64_t power_of_ten(int exponent) {
   return value;
 }
 
-// The digits the screen shows for a single ("29.7", ".001", "1E-03").
-std::optional<Decimal> displayed_decimal(float value) {
+// The digits the screen shows for a single ("29.7", ".001", "1E-03"), or
+// why they cannot be stepped through.
+std::variant<Decimal, std::string> displayed_decimal(float value) {
   const std::string text = figure_text(value);
   std::size_t i = 0;
   const bool negative = text[i] == '-';
@@ -71,10 +73,10 @@ std::optional<Decimal> displayed_decimal(float value) {
   if (i < text.size()) exponent = std::stoi(text.substr(i + 1));
   d.decimals = fraction_digits - exponent;
   for (; d.decimals < 0; ++d.decimals) {
-    if (d.units > max_units / 10) return std::nullopt;
+    if (d.units > max_units / 10) return text + " is too large to step through";
     d.units *= 10;
   }
-  if (d.decimals > max_decimals) return std::nullopt;
+  if (d.decimals > max_decimals) return text + " has too many decimals to step through (at most 9)";
   if (negative) d.units = -d.units;
   return d;
 }
@@ -149,65 +151,111 @@ const AmateurBand* find_band(std::string_view name) {
   return found == bands.end() ? nullptr : &*found;
 }
 
-FrequencySteps stepped_frequencies(float from, float to, float step, std::size_t limit) {
-  FrequencySteps steps;
+namespace {
+
+// A range as whole units of its finest decimal: the frequencies from start
+// by stride, count of them.
+struct SteppedRange {
+  std::int64_t start = 0;
+  std::int64_t stride = 0;
+  int decimals = 0;
+  std::uint64_t count = 0;
+
+  float at(std::uint64_t i) const {
+    return typed_decimal(start + static_cast<std::int64_t>(i) * stride, decimals);
+  }
+};
+
+std::variant<SteppedRange, std::string> stepped_range(float from, float to, float step) {
   const auto first = displayed_decimal(from);
   const auto last = displayed_decimal(to);
   const auto increment = displayed_decimal(step);
-  if (!first || !last || !increment) {
-    steps.error = "too many digits to step through (at most 9 decimals)";
-    return steps;
+  for (const auto* given : {&first, &last, &increment}) {
+    if (const auto* error = std::get_if<std::string>(given)) return *error;
   }
-  if (increment->units <= 0) {
-    steps.error = "--step must be above zero";
-    return steps;
-  }
+  const Decimal& from_digits = std::get<Decimal>(first);
+  const Decimal& to_digits = std::get<Decimal>(last);
+  const Decimal& step_digits = std::get<Decimal>(increment);
+  if (step_digits.units <= 0) return std::string("--step must be above zero");
   // Counted at the decimals of all three, stepped at those of from and step.
-  const int common = std::max({first->decimals, last->decimals, increment->decimals});
-  const auto start = units_at(*first, common);
-  const auto end = units_at(*last, common);
-  const auto stride = units_at(*increment, common);
-  const int decimals = std::max(first->decimals, increment->decimals);
-  const auto start_units = units_at(*first, decimals);
-  const auto stride_units = units_at(*increment, decimals);
-  if (!start || !end || !stride || !start_units || !stride_units) {
-    steps.error = "too many digits to step through";
+  const int common = std::max({from_digits.decimals, to_digits.decimals, step_digits.decimals});
+  const auto start = units_at(from_digits, common);
+  const auto end = units_at(to_digits, common);
+  const auto stride = units_at(step_digits, common);
+  SteppedRange range;
+  range.decimals = std::max(from_digits.decimals, step_digits.decimals);
+  const auto start_units = units_at(from_digits, range.decimals);
+  const auto stride_units = units_at(step_digits, range.decimals);
+  if (!start || !end || !stride || !start_units || !stride_units)
+    return std::string("too many digits to step through (at most 18)");
+  if (*end < *start) return std::string("--to is below --from");
+  range.start = *start_units;
+  range.stride = *stride_units;
+  range.count = static_cast<std::uint64_t>((*end - *start) / *stride) + 1;
+  return range;
+}
+
+// The upper edge closes a stepped band unless the last step falls on it.
+bool upper_edge_added(const SteppedRange& range, float upper) {
+  return range.at(range.count - 1) != upper;
+}
+
+}  // namespace
+
+std::string too_many_rows(std::uint64_t rows, std::uint64_t limit) {
+  return "the sweep would have " + std::to_string(rows) + " rows, more than the " +
+         std::to_string(limit) + " of --max-rows";
+}
+
+FrequencyCount stepped_count(float from, float to, float step) {
+  const auto range = stepped_range(from, to, step);
+  if (const auto* error = std::get_if<std::string>(&range)) return {0, *error};
+  return {std::get<SteppedRange>(range).count, {}};
+}
+
+FrequencySteps stepped_frequencies(float from, float to, float step, std::uint64_t limit) {
+  FrequencySteps steps;
+  const auto range = stepped_range(from, to, step);
+  if (const auto* error = std::get_if<std::string>(&range)) {
+    steps.error = *error;
     return steps;
   }
-  if (*end < *start) {
-    steps.error = "--to is below --from";
+  const SteppedRange& r = std::get<SteppedRange>(range);
+  if (r.count > limit) {
+    steps.error = too_many_rows(r.count, limit);
     return steps;
   }
-  const std::int64_t count = (*end - *start) / *stride + 1;
-  if (static_cast<std::uint64_t>(count) > limit) {
-    steps.error = "the sweep would have " + std::to_string(count) + " rows, more than " +
-                  std::to_string(max_sweep_rows);
-    return steps;
-  }
-  steps.frequencies_mhz.reserve(static_cast<std::size_t>(count));
-  for (std::int64_t i = 0; i < count; ++i) {
-    steps.frequencies_mhz.push_back(typed_decimal(*start_units + i * *stride_units, decimals));
-  }
+  steps.frequencies_mhz.reserve(static_cast<std::size_t>(r.count));
+  for (std::uint64_t i = 0; i < r.count; ++i) steps.frequencies_mhz.push_back(r.at(i));
   return steps;
 }
 
+FrequencyCount band_count(const AmateurBand& band, std::optional<float> step) {
+  if (!step) return {3, {}};
+  const float upper = *typed_number(band.upper);
+  const auto range = stepped_range(*typed_number(band.lower), upper, *step);
+  if (const auto* error = std::get_if<std::string>(&range)) return {0, *error};
+  const SteppedRange& r = std::get<SteppedRange>(range);
+  return {r.count + (upper_edge_added(r, upper) ? 1 : 0), {}};
+}
+
 FrequencySteps band_frequencies(const AmateurBand& band, std::optional<float> step,
-                                std::size_t limit) {
+                                std::uint64_t limit) {
   FrequencySteps steps;
+  const FrequencyCount count = band_count(band, step);
+  if (!count.error.empty() || count.rows > limit) {
+    steps.error = count.error.empty() ? too_many_rows(count.rows, limit) : count.error;
+    return steps;
+  }
   const float lower = *typed_number(band.lower);
   const float upper = *typed_number(band.upper);
   if (!step) {
     steps.frequencies_mhz = {lower, *typed_number(band.centre), upper};
-  } else {
-    // Up to the last step below the upper edge, then the edge itself.
-    steps = stepped_frequencies(lower, upper, *step, limit);
-    if (!steps.error.empty()) return steps;
-    if (steps.frequencies_mhz.back() != upper) steps.frequencies_mhz.push_back(upper);
+    return steps;
   }
-  if (steps.frequencies_mhz.size() > limit) {
-    steps.frequencies_mhz.clear();
-    steps.error = "the sweep would have more than " + std::to_string(max_sweep_rows) + " rows";
-  }
+  // Up to the last step below the upper edge, then the edge itself.
+  steps = stepped_frequencies(lower, upper, *step, limit);
+  if (steps.frequencies_mhz.back() != upper) steps.frequencies_mhz.push_back(upper);
   return steps;
 }
 

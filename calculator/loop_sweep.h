@@ -50,7 +50,17 @@ struct FrequencyGroup {
   std::vector<float> frequencies_mhz;
 };
 
-inline constexpr std::size_t max_sweep_rows = 1'000'000;
+// The rows a sweep may have unless told otherwise (--max-rows), and the most
+// it may be told: each row's frequency is held until the row is computed.
+inline constexpr std::uint64_t default_max_sweep_rows = 1'000'000;
+inline constexpr std::uint64_t most_max_sweep_rows = 10'000'000;
+
+// How many frequencies a range or a band gives, counted without making
+// them, or why it gives none.
+struct FrequencyCount {
+  std::uint64_t rows = 0;
+  std::string error;  // empty when the count is there
+};
 
 // The frequencies of a range or band, or why there are none.
 struct FrequencySteps {
@@ -61,11 +71,16 @@ struct FrequencySteps {
 // from, from + step, ... up to `to`, `to` included when it falls on a step:
 // each the decimal text of from + i x step at the screen's digits of from
 // and step, taken as typed. At most `limit` rows.
-FrequencySteps stepped_frequencies(float from, float to, float step, std::size_t limit);
+FrequencyCount stepped_count(float from, float to, float step);
+FrequencySteps stepped_frequencies(float from, float to, float step, std::uint64_t limit);
 // A band's lower edge, centre and upper edge; with a step, its lower edge,
 // lower + step, ... below the upper edge, and the upper edge.
+FrequencyCount band_count(const AmateurBand& band, std::optional<float> step);
 FrequencySteps band_frequencies(const AmateurBand& band, std::optional<float> step,
-                                std::size_t limit);
+                                std::uint64_t limit);
+
+// The refusal of a sweep of `rows` rows, more than `limit`.
+std::string too_many_rows(std::uint64_t rows, std::uint64_t limit);
 
 // The rows of one loop. The figures that do not depend on the frequency
 // (the feet and inches, the area, the inductance, the distributed

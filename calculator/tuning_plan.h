@@ -53,6 +53,8 @@ class TuningPlan {
  public:
   explicit TuningPlan(BuildersCapacitor capacitor) : capacitor_(capacitor) {}
 
+  // Room for this many groups, made before the first row.
+  void reserve_groups(std::size_t groups) { bands_.reserve(groups); }
   // Each group of rows starts a coverage of its own.
   void start_group(const AmateurBand* band);
   void add(const SweepRow& row, const CapacitorFit& fit);

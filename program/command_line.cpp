@@ -19,7 +19,7 @@ constexpr std::string_view usage =
     "               --conductor MM [--power W] [--shape SHAPE]\n"
     "               [--from F --to F --step F | --frequencies F,... | --bands B,...]\n"
     "               [--capacitor MIN-MAX] [--capacitor-rating KV]\n"
-    "               [--format text|csv|json]\n"
+    "               [--format text|csv|json] [--max-rows N]\n"
     "\n"
     "Computes the main figures of a copper magnetic loop antenna in the terminal:\n"
     "type the conductor's length (m) and diameter (mm), the frequency (MHz), the\n"
@@ -59,6 +59,8 @@ constexpr std::string_view usage =
     "  --format FORMAT      text (a table, a summary of each band or of the\n"
     "                       range and a tuning plan), csv or json (every figure\n"
     "                       of every row; JSON with the summaries and the plan)\n"
+    "  --max-rows N         refuse a sweep of more than N rows (1000000), all of\n"
+    "                       them counted first; N is at most 10000000\n"
     "\n"
     "  vortano --sweep --length 3 --conductor 22 --bands 40,20\n"
     "\n"
@@ -86,16 +88,16 @@ CommandLine parse_command_line(std::span<const char* const> arguments) {
   SweepOptions options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view word = arguments[i];
-    if (word == "-h") {
+    // Short options, which may be bundled (-hh): -h is the only one.
+    if (word.size() > 1 && word[0] == '-' && word[1] != '-') {
+      for (const char letter : word.substr(1)) {
+        if (letter != 'h') return fail("invalid option -- " + quoted(std::string(1, letter)));
+      }
       if (!answer) answer = CommandLine::Action::help;
       continue;
     }
-    if (!word.starts_with("--") || word == "--") {
-      if (word.size() > 1 && word.front() == '-') {
-        return fail("invalid option -- " + quoted(word.substr(1, 1)));
-      }
-      return fail("unexpected argument " + quoted(word));
-    }
+    // "--" would end the options, but the program takes no arguments.
+    if (!word.starts_with("--") || word == "--") return fail("unexpected argument " + quoted(word));
     const std::size_t equals = word.find('=');
     const std::string_view name =
         word.substr(2, equals == std::string_view::npos ? word.npos : equals - 2);
@@ -147,28 +149,32 @@ std::optional<int> answer_command_line(int argc, const char* const argv[]) {
 std::optional<int> answer_command_line(std::span<const char* const> arguments,
                                        OutputWriter& output) {
   const CommandLine line = parse_command_line(arguments);
-  switch (line.action) {
-    case CommandLine::Action::run:
-      return std::nullopt;
-    case CommandLine::Action::error:
-      std::fprintf(stderr, "vortano: %s\n%s", line.error.c_str(), std::string(try_help).c_str());
-      return 2;
-    case CommandLine::Action::help:
-      output.write(usage);
-      break;
-    case CommandLine::Action::version:
-      output.write(version_text());
-      break;
-    case CommandLine::Action::sweep:
-      // The calculator's arithmetic, as the interactive program sets it up.
-      init_float_environment();
-      if (!float_environment_self_test()) {
-        std::fputs("vortano: the floating-point unit does not compute in extended precision\n",
-                   stderr);
-        return fatal_stop_status;
-      }
-      write_sweep(line.sweep, output);
-      break;
+  try {
+    switch (line.action) {
+      case CommandLine::Action::run:
+        return std::nullopt;
+      case CommandLine::Action::error:
+        std::fprintf(stderr, "vortano: %s\n%s", line.error.c_str(), std::string(try_help).c_str());
+        return 2;
+      case CommandLine::Action::help:
+        output.write(usage);
+        break;
+      case CommandLine::Action::version:
+        output.write(version_text());
+        break;
+      case CommandLine::Action::sweep:
+        // The calculator's arithmetic, as the interactive program sets it up.
+        init_float_environment();
+        if (!float_environment_self_test()) {
+          std::fputs("vortano: the floating-point unit does not compute in extended precision\n",
+                     stderr);
+          return fatal_stop_status;
+        }
+        write_sweep(line.sweep, output);
+        break;
+    }
+  } catch (const platform::OutputFailure&) {
+    // The answer stops at its first failed write; finish_output tells it.
   }
   return finish_output(output);
 }

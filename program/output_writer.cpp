@@ -1,11 +1,10 @@
 #include "program/output_writer.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
 #include "platform/host.h"
+#include "platform/standard_streams.h"
 #include "program/output_failure_message.h"
 
 namespace vortano {
@@ -14,11 +13,11 @@ namespace {
 
 constexpr int standard_output = 1;
 
-int write_standard_output(std::string_view bytes) {
-  errno = 0;
-  if (platform::blocking_write().write_all(standard_output, bytes)) return 0;
-  // A system whose writes set no errno still gets a reason.
-  return errno != 0 ? errno : EIO;
+// The reason is the host's own, as the interactive program's is.
+std::optional<platform::OutputFailure> write_standard_output(std::string_view bytes) {
+  const platform::BlockingWrite& write = platform::blocking_write();
+  if (write.write_all(standard_output, bytes)) return std::nullopt;
+  return write.last_failure();
 }
 
 }  // namespace
@@ -30,14 +29,16 @@ OutputWriter::OutputWriter(Sink sink) : sink_(std::move(sink)) {
 }
 
 bool OutputWriter::flush() {
-  if (error_number_ == 0 && !buffer_.empty()) error_number_ = sink_(buffer_);
+  if (!failure_ && !buffer_.empty()) failure_ = sink_(buffer_);
   buffer_.clear();
-  return error_number_ == 0;
+  return !failure_;
 }
 
 int finish_output(OutputWriter& output) {
   if (output.flush()) return 0;
-  std::fputs(output_failure_message(std::strerror(output.error_number())).c_str(), stderr);
+  const platform::OutputFailure& failure = *output.failure();
+  if (failure.reader_gone && platform::reader_gone_ends_quietly()) return broken_pipe_status;
+  std::fputs(output_failure_message(failure.reason).c_str(), stderr);
   return failed_output_status;
 }
 

@@ -4,16 +4,18 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/output_failure.h"
 
 namespace vortano {
 
 class OutputWriter {
  public:
-  // Writes all the bytes; returns 0, or the system's error number of the
-  // write that failed.
-  using Sink = std::function<int(std::string_view)>;
+  // Writes all the bytes; returns nothing, or why the write failed.
+  using Sink = std::function<std::optional<platform::OutputFailure>(std::string_view)>;
 
   // Standard output.
   OutputWriter();
@@ -21,24 +23,28 @@ class OutputWriter {
   OutputWriter(const OutputWriter&) = delete;
   OutputWriter& operator=(const OutputWriter&) = delete;
 
+  // Throws the failure when the write it makes fails: nothing after it
+  // can reach the output.
   void write(std::string_view bytes) {
     buffer_.append(bytes);
-    if (buffer_.size() >= capacity) flush();
+    if (buffer_.size() >= capacity && !flush()) throw *failure_;
   }
   // Writes what is held; false once any write failed.
   bool flush();
-  // The system's error of the failed write.
-  int error_number() const { return error_number_; }
+  // Why the write failed, once one has.
+  const std::optional<platform::OutputFailure>& failure() const { return failure_; }
 
  private:
   static constexpr std::size_t capacity = 1 << 16;
   Sink sink_;
   std::string buffer_;
-  int error_number_ = 0;
+  std::optional<platform::OutputFailure> failure_;
 };
 
-// Writes the whole answer and returns the exit status: 0, or 1 after
-// "vortano: cannot write to standard output: ..." on standard error.
+// Writes the whole answer and returns the exit status: 0; after a failed
+// write, 1 and "vortano: cannot write to standard output: ..." on standard
+// error, or for a reader that went away, where no SIGPIPE has ended the
+// program, a quiet 141.
 int finish_output(OutputWriter& output);
 
 }  // namespace vortano

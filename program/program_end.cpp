@@ -14,10 +14,6 @@ namespace vortano {
 
 namespace {
 
-// Where no signal ends the program for a reader that went away, the status
-// a shell gives a program ended by SIGPIPE.
-constexpr int broken_pipe_status = 128 + 13;
-
 bool both_streams_are_the_console(const Console& console) {
   return !console.console_input_redirected() && !console.console_output_redirected();
 }

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/line_input.h"
 #include "platform/host.h"
+#include "platform/standard_streams.h"
 #include "platform/stream_os.h"
 #include "program/command_line.h"
 #include "program/program_end.h"
@@ -16,6 +17,9 @@
 namespace vortano {
 
 int program_main(int argc, char* argv[], FloatSelfTest self_test) {
+  // Before anything is written, so that every way in ends a failed write
+  // the same way.
+  platform::prepare_standard_streams();
   // Answered before the host is opened: neither the terminal's mode nor its
   // screen changes.
   if (const auto status = answer_command_line(argc, argv)) return *status;

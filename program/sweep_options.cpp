@@ -1,6 +1,9 @@
 #include "program/sweep_options.h"
 
 #include <array>
+#include <charconv>
+#include <cstdint>
+#include <span>
 #include <utility>
 
 #include "console/entry_conversion.h"
@@ -16,7 +19,7 @@ struct NamedOption {
   SweepOptionField field;
 };
 
-constexpr std::array<NamedOption, 14> named_options{{
+constexpr std::array<NamedOption, 15> named_options{{
     {"length", &SweepOptions::length},
     {"loop-diameter", &SweepOptions::loop_diameter},
     {"side", &SweepOptions::side},
@@ -31,6 +34,7 @@ constexpr std::array<NamedOption, 14> named_options{{
     {"format", &SweepOptions::format},
     {"capacitor", &SweepOptions::capacitor},
     {"capacitor-rating", &SweepOptions::capacitor_rating},
+    {"max-rows", &SweepOptions::max_rows},
 }};
 
 // What went wrong, carried out of the checks to the one place that answers.
@@ -159,17 +163,36 @@ SweepLoop loop_option(const SweepOptions& options) {
   return loop;
 }
 
-std::size_t rows_in(const std::vector<FrequencyGroup>& groups) {
-  std::size_t rows = 0;
-  for (const FrequencyGroup& group : groups) rows += group.frequencies_mhz.size();
+// A count, in plain decimal digits: not a number as the calculator reads it.
+std::uint64_t max_rows_option(const std::optional<std::string>& text) {
+  if (!text) return default_max_sweep_rows;
+  std::uint64_t rows = 0;
+  const char* end = text->data() + text->size();
+  const auto [stop, error] = std::from_chars(text->data(), end, rows);
+  if (text->empty() || stop != end || error != std::errc() || rows == 0 ||
+      rows > most_max_sweep_rows) {
+    throw OptionError{"--max-rows: " + quoted(*text) + " is not a whole number from 1 to " +
+                      std::to_string(most_max_sweep_rows)};
+  }
   return rows;
 }
 
-FrequencyGroup checked(FrequencySteps steps, const AmateurBand* band) {
-  if (!steps.error.empty()) throw OptionError{std::move(steps.error)};
-  return FrequencyGroup{band, std::move(steps.frequencies_mhz)};
+void check_rows(std::uint64_t rows, std::uint64_t limit) {
+  if (rows > limit) throw OptionError{too_many_rows(rows, limit)};
 }
 
+std::uint64_t counted(FrequencyCount count) {
+  if (!count.error.empty()) throw OptionError{std::move(count.error)};
+  return count.rows;
+}
+
+std::vector<float> checked(FrequencySteps steps) {
+  if (!steps.error.empty()) throw OptionError{std::move(steps.error)};
+  return std::move(steps.frequencies_mhz);
+}
+
+// Every way of giving the frequencies is counted first, in one pass over
+// what was given, and refused above the limit before a row is made.
 std::vector<FrequencyGroup> frequency_groups(const SweepOptions& options) {
   const bool range = options.from || options.to;
   const int ways =
@@ -177,6 +200,7 @@ std::vector<FrequencyGroup> frequency_groups(const SweepOptions& options) {
   if (ways > 1) throw OptionError{"give only one of --from/--to/--step, --frequencies and --bands"};
   if (options.step && options.frequencies)
     throw OptionError{"--step goes with --from and --to, or with --bands"};
+  const std::uint64_t limit = max_rows_option(options.max_rows);
   const std::optional<float> step = optional_number_option("step", options.step);
 
   if (range) {
@@ -184,16 +208,18 @@ std::vector<FrequencyGroup> frequency_groups(const SweepOptions& options) {
       throw OptionError{"--from, --to and --step go together"};
     const float from = number_option("from", *options.from);
     const float to = number_option("to", *options.to);
-    return {checked(stepped_frequencies(from, to, *step, max_sweep_rows), nullptr)};
+    check_rows(counted(stepped_count(from, to, *step)), limit);
+    return {FrequencyGroup{nullptr, checked(stepped_frequencies(from, to, *step, limit))}};
   }
 
   if (options.frequencies) {
+    const std::vector<std::string_view> items = comma_list(*options.frequencies);
+    check_rows(items.size(), limit);
     FrequencyGroup group;
-    for (std::string_view item : comma_list(*options.frequencies)) {
+    group.frequencies_mhz.reserve(items.size());
+    for (std::string_view item : items) {
       group.frequencies_mhz.push_back(number_option("frequencies", item));
     }
-    if (group.frequencies_mhz.size() > max_sweep_rows)
-      throw OptionError{"--frequencies: more than " + std::to_string(max_sweep_rows) + " rows"};
     return {std::move(group)};
   }
 
@@ -209,10 +235,26 @@ std::vector<FrequencyGroup> frequency_groups(const SweepOptions& options) {
   } else {
     for (const AmateurBand& band : amateur_bands()) bands.push_back(&band);
   }
-  std::vector<FrequencyGroup> groups;
+  // Each band's frequencies made once, however often it is named.
+  const std::span<const AmateurBand> known = amateur_bands();
+  std::vector<std::optional<std::uint64_t>> counts(known.size());
+  std::vector<std::vector<float>> made(known.size());
+  const auto index_of = [&](const AmateurBand* band) {
+    return static_cast<std::size_t>(band - known.data());
+  };
+  std::uint64_t rows = 0;
   for (const AmateurBand* band : bands) {
-    groups.push_back(
-        checked(band_frequencies(*band, step, max_sweep_rows - rows_in(groups)), band));
+    auto& count = counts[index_of(band)];
+    if (!count) count = counted(band_count(*band, step));
+    rows += *count;
+  }
+  check_rows(rows, limit);
+  std::vector<FrequencyGroup> groups;
+  groups.reserve(bands.size());
+  for (const AmateurBand* band : bands) {
+    std::vector<float>& frequencies = made[index_of(band)];
+    if (frequencies.empty()) frequencies = checked(band_frequencies(*band, step, limit));
+    groups.push_back(FrequencyGroup{band, frequencies});
   }
   return groups;
 }

@@ -29,6 +29,7 @@ struct SweepOptions {
   std::optional<std::string> format;
   std::optional<std::string> capacitor;
   std::optional<std::string> capacitor_rating;
+  std::optional<std::string> max_rows;
 };
 
 // The field of an option, by its name without the dashes ("loop-diameter");

@@ -1,5 +1,6 @@
 #include "program/sweep_output.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -59,6 +60,11 @@ struct SweepTotals {
 template <typename OnRow>
 SweepTotals run_rows(const SweepRequest& request, OnRow on_row) {
   SweepTotals totals{{}, TuningPlan(request.capacitor)};
+  // Made whole before the first row is written: the module's memory then
+  // does not grow between its writes, which node's WASI does not survive
+  // for a list of a few hundred thousand bands.
+  totals.summaries.reserve(request.groups.size());
+  totals.plan.reserve_groups(request.groups.size());
   const SweepCalculator calculator(request.loop);
   for (const FrequencyGroup& group : request.groups) {
     SweepSummary& summary = totals.summaries.emplace_back();
@@ -259,31 +265,77 @@ void write_json(const SweepRequest& request, OutputWriter& out) {
 // Text ----------------------------------------------------------------------
 
 // The table's columns: the frequency, then seven figures, each right-aligned
-// in its width with at least one blank before it (a figure wider than that
-// pushes the rest of its row on); the length in wavelengths is wider, for
-// a short loop's is an exponent form. 75 columns, and the mark of a long loop
-// after them.
-constexpr std::size_t frequency_width = 8;
-constexpr std::size_t figure_width = 9;
-constexpr std::size_t wavelengths_width = 13;
+// in its width with at least one blank before it; the length in wavelengths
+// is wider, for a short loop's is an exponent form. 75 columns, and the mark
+// of a long loop after them. A column whose figures are wider (exponent
+// forms) is widened to its widest, the same in every row.
+constexpr std::size_t column_count = 8;
+using ColumnWidths = std::array<std::size_t, column_count>;
+constexpr ColumnWidths usual_widths{8, 9, 9, 9, 9, 9, 9, 13};
 constexpr std::string_view third_mark = "*";
 
-void pad_to(std::string& line, std::string_view text, std::size_t width) {
-  line.append(text.size() < width ? width - text.size() : 1, ' ');
+void put_frequency(std::string& line, std::string_view text, const ColumnWidths& widths) {
+  line.append(text.size() < widths[0] ? widths[0] - text.size() : 0, ' ');
   line += text;
 }
 
-void put_frequency(std::string& line, std::string_view text) {
-  line.append(text.size() < frequency_width ? frequency_width - text.size() : 0, ' ');
-  line += text;
-}
-
-std::string table_line(std::span<const std::string_view> cells) {
+std::string table_line(std::span<const std::string_view, column_count> cells,
+                       const ColumnWidths& widths) {
   std::string line;
-  put_frequency(line, cells[0]);
-  for (std::size_t i = 1; i + 1 < cells.size(); ++i) pad_to(line, cells[i], figure_width);
-  pad_to(line, cells.back(), wavelengths_width);
+  put_frequency(line, cells[0], widths);
+  for (std::size_t i = 1; i < column_count; ++i) {
+    line.append(widths[i] - cells[i].size(), ' ');
+    line += cells[i];
+  }
   return line + "\n";
+}
+
+// The text table's columns after the frequency: a figure each, under two
+// lines of heading. The capacitance is the corrected one: what the
+// capacitor must add; the voltage is the capacitor's peak.
+struct TextColumn {
+  std::string_view top;
+  std::string_view bottom;
+  const RowFigure& figure;
+};
+
+constexpr std::array<TextColumn, column_count - 1> text_columns{{
+    {"effic.", "%", row_figure("efficiency_percent")},
+    {"band", "kHz", row_figure("bandwidth_khz")},
+    {"", "Q", row_figure("quality_factor")},
+    {"peak", "kV", row_figure("capacitor_peak_kv")},
+    {"current", "A RMS", row_figure("current_rms_a")},
+    {"tuning", "pF", row_figure("corrected_capacitance_pf")},
+    {"length", "lambda", row_figure("length_wavelengths")},
+}};
+
+constexpr std::string_view not_tunable_mark = "!";
+
+// The cells of a row that computed.
+std::array<std::string, column_count> row_cells(const SweepRow& row) {
+  std::array<std::string, column_count> cells{figure_text(row.frequency_mhz)};
+  for (std::size_t i = 0; i < text_columns.size(); ++i)
+    cells[i + 1] = figure_text(text_columns[i].figure.of(row));
+  return cells;
+}
+
+// The usual widths, each widened to hold its column's widest cell with a
+// blank before it; the rows are computed once for this and once to be
+// written, rather than held.
+ColumnWidths column_widths(const SweepRequest& request) {
+  ColumnWidths widths = usual_widths;
+  run_rows(request, [&](const FrequencyGroup&, const SweepRow& row, const CapacitorFit&) {
+    if (!row.fault.empty()) {
+      widths[0] = std::max(widths[0], figure_text(row.frequency_mhz).size());
+      return;
+    }
+    const auto cells = row_cells(row);
+    widths[0] = std::max(widths[0], cells[0].size());
+    for (std::size_t i = 1; i < column_count; ++i) {
+      widths[i] = std::max(widths[i], cells[i].size() + 1);
+    }
+  });
+  return widths;
 }
 
 // "Circular loop of 3.141593 m of conductor (pi x diameter 1 m)"
@@ -307,7 +359,9 @@ std::string text_header(const SweepLoop& loop) {
 std::string group_name(const AmateurBand* band, float from_mhz, float to_mhz) {
   std::string name = "  ";
   if (band != nullptr) name += std::string(band->name) + " m, ";
-  return name + figure_text(from_mhz) + "-" + figure_text(to_mhz) + " MHz: ";
+  // A dash between the edges would read as a minus beside a negative one.
+  const bool negative = from_mhz < 0 || to_mhz < 0;
+  return name + figure_text(from_mhz) + (negative ? " to " : "-") + figure_text(to_mhz) + " MHz: ";
 }
 
 std::string text_summary(const SweepSummary& summary) {
@@ -399,53 +453,30 @@ std::string text_capacitor(const TuningPlan& plan, const std::vector<SweepSummar
   return text;
 }
 
-// The text table's columns after the frequency: a figure each, under two
-// lines of heading. The capacitance is the corrected one: what the
-// capacitor must add; the voltage is the capacitor's peak.
-struct TextColumn {
-  std::string_view top;
-  std::string_view bottom;
-  const RowFigure& figure;
-};
-
-constexpr std::array<TextColumn, 7> text_columns{{
-    {"effic.", "%", row_figure("efficiency_percent")},
-    {"band", "kHz", row_figure("bandwidth_khz")},
-    {"", "Q", row_figure("quality_factor")},
-    {"peak", "kV", row_figure("capacitor_peak_kv")},
-    {"current", "A RMS", row_figure("current_rms_a")},
-    {"tuning", "pF", row_figure("corrected_capacitance_pf")},
-    {"length", "lambda", row_figure("length_wavelengths")},
-}};
-
-constexpr std::string_view not_tunable_mark = "!";
-
 void write_text(const SweepRequest& request, OutputWriter& out) {
   out.write(text_header(request.loop));
-  std::array<std::string_view, text_columns.size() + 1> top{""};
-  std::array<std::string_view, text_columns.size() + 1> bottom{"MHz"};
+  const ColumnWidths widths = column_widths(request);
+  std::array<std::string_view, column_count> top{""};
+  std::array<std::string_view, column_count> bottom{"MHz"};
   for (std::size_t i = 0; i < text_columns.size(); ++i) {
     top[i + 1] = text_columns[i].top;
     bottom[i + 1] = text_columns[i].bottom;
   }
-  out.write(table_line(top));
-  out.write(table_line(bottom));
+  out.write(table_line(top, widths));
+  out.write(table_line(bottom, widths));
   bool any_not_tunable = false;
   const SweepTotals totals =
       run_rows(request, [&](const FrequencyGroup&, const SweepRow& row, const CapacitorFit&) {
-        const std::string frequency = figure_text(row.frequency_mhz);
         if (!row.fault.empty()) {
           std::string line;
-          put_frequency(line, frequency);
+          put_frequency(line, figure_text(row.frequency_mhz), widths);
           out.write(line + "  " + std::string(row.fault) + "\n");
           return;
         }
-        std::array<std::string, text_columns.size() + 1> texts{frequency};
-        for (std::size_t i = 0; i < text_columns.size(); ++i)
-          texts[i + 1] = figure_text(text_columns[i].figure.of(row));
-        std::array<std::string_view, texts.size()> cells;
-        for (std::size_t i = 0; i < texts.size(); ++i) cells[i] = texts[i];
-        std::string line = table_line(cells);
+        const auto texts = row_cells(row);
+        std::array<std::string_view, column_count> cells;
+        for (std::size_t i = 0; i < column_count; ++i) cells[i] = texts[i];
+        std::string line = table_line(cells, widths);
         line.pop_back();
         if (row.over_third_wavelength) line += third_mark;
         if (!row.tunable) {

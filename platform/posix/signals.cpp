@@ -14,11 +14,13 @@ namespace vortano::platform {
 namespace {
 
 // Every signal whose default action ends the process, but SIGPIPE (held off
-// until the program's end, end_by_broken_pipe) and SIGKILL (which cannot be
-// caught). The real-time signals end it too.
+// until the program's end, end_by_broken_pipe), SIGXFSZ (ignored from the
+// start, so that a write past the file-size limit is a failed write like
+// any other: standard_streams.h) and SIGKILL (which cannot be caught). The
+// real-time signals end it too.
 constexpr std::array ending_signals{
-    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1,
-    SIGSEGV,   SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE, SIGUSR1,
+    SIGSEGV,   SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif

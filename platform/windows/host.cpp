@@ -36,6 +36,24 @@ constexpr UINT code_page_437 = 437;
   return true;
 }();
 
+// A standard output the caller closed, as cron jobs and daemons leave it,
+// is opened on NUL: what the calculator writes there goes nowhere. Wine
+// hands such a stream over as a handle that is none.
+void open_closed_standard_output() {
+  // The run-time may hold no handle (-1, or -2 for a stream it found
+  // closed), or one that a write of nothing finds to be none.
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(1));
+  DWORD written = 0;
+  if (handle != INVALID_HANDLE_VALUE && handle != reinterpret_cast<HANDLE>(-2) &&
+      handle != nullptr &&
+      (WriteFile(handle, "", 0, &written, nullptr) != 0 || GetLastError() != ERROR_INVALID_HANDLE))
+    return;
+  const int null = _open("NUL", _O_WRONLY | _O_BINARY);
+  if (null < 0 || null == 1) return;
+  _dup2(null, 1);
+  _close(null);
+}
+
 // The console's state first: saved before the handlers that put it back
 // are installed, and before anything changes it.
 struct WindowsParts final : HostParts {
@@ -48,6 +66,7 @@ struct WindowsParts final : HostParts {
 }  // namespace
 
 Host open_host() {
+  open_closed_standard_output();
   auto parts = std::make_unique<WindowsParts>();
   const ConsoleAsFound& console = parts->console;
   // Bytes written to the console as text are taken as code page 437.

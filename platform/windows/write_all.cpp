@@ -11,17 +11,19 @@ namespace vortano::platform {
 
 bool HandleWrite::write_all(int fd, std::string_view bytes) const {
   const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-  // A stream the caller closed, as cron jobs and daemons leave them, takes
-  // nothing: there is no output to write to.
-  if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return true;
+  // A stream the caller closed fails as a write to it fails on POSIX; the
+  // host opens a closed standard output on NUL for the calculator.
+  // -2: the run-time found the stream closed at the start.
+  if (handle == INVALID_HANDLE_VALUE || handle == reinterpret_cast<HANDLE>(-2) ||
+      handle == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return false;
+  }
   constexpr std::size_t piece = 1 << 20;
   while (!bytes.empty()) {
     DWORD written = 0;
     const auto size = static_cast<DWORD>(std::min(bytes.size(), piece));
-    if (WriteFile(handle, bytes.data(), size, &written, nullptr) == 0) {
-      // Wine hands such a stream over as a handle that is none.
-      return GetLastError() == ERROR_INVALID_HANDLE;
-    }
+    if (WriteFile(handle, bytes.data(), size, &written, nullptr) == 0) return false;
     if (written == 0) {
       // A write that took nothing and gave no reason.
       SetLastError(ERROR_WRITE_FAULT);

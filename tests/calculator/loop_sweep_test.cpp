@@ -217,7 +217,7 @@ TEST(SweepLoopSize, BecomesTheConductorLengthThePrintedDigitsGive) {
 }
 
 TEST(SweepFrequencies, StepFromOneDecimalToTheNextUpToTheLastIncluded) {
-  const FrequencySteps hf = stepped_frequencies(3.5f, 29.7f, 0.1f, max_sweep_rows);
+  const FrequencySteps hf = stepped_frequencies(3.5f, 29.7f, 0.1f, default_max_sweep_rows);
   ASSERT_EQ(hf.error, "");
   ASSERT_EQ(hf.frequencies_mhz.size(), 263u);
   EXPECT_EQ(bits(hf.frequencies_mhz[1]), bits(typed("3.6")));
@@ -240,7 +240,7 @@ TEST(SweepFrequencies, StepFromOneDecimalToTheNextUpToTheLastIncluded) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.from) + ".." + c.to + " step " + c.step);
     const FrequencySteps steps =
-        stepped_frequencies(typed(c.from), typed(c.to), typed(c.step), max_sweep_rows);
+        stepped_frequencies(typed(c.from), typed(c.to), typed(c.step), default_max_sweep_rows);
     EXPECT_EQ(steps.error, "");
     EXPECT_EQ(texts(steps.frequencies_mhz), c.frequencies);
   }
@@ -266,7 +266,7 @@ TEST(SweepFrequencies, BandsAreTheEdgesTheThreeRegionsShare) {
     EXPECT_EQ(amateur_bands()[i].name, c.name);
     const AmateurBand* band = find_band(c.name);
     ASSERT_NE(band, nullptr) << c.name;
-    EXPECT_EQ(texts(band_frequencies(*band, std::nullopt, max_sweep_rows).frequencies_mhz),
+    EXPECT_EQ(texts(band_frequencies(*band, std::nullopt, default_max_sweep_rows).frequencies_mhz),
               c.edges_and_centre)
         << c.name;
   }
@@ -274,11 +274,11 @@ TEST(SweepFrequencies, BandsAreTheEdgesTheThreeRegionsShare) {
   EXPECT_EQ(find_band("40m"), nullptr);
 
   const AmateurBand& forty = *find_band("40");
-  EXPECT_EQ(texts(band_frequencies(forty, 0.05f, max_sweep_rows).frequencies_mhz),
+  EXPECT_EQ(texts(band_frequencies(forty, 0.05f, default_max_sweep_rows).frequencies_mhz),
             (std::vector<std::string>{"7", "7.05", "7.1", "7.15", "7.2"}));
-  EXPECT_EQ(texts(band_frequencies(forty, 0.03f, max_sweep_rows).frequencies_mhz),
+  EXPECT_EQ(texts(band_frequencies(forty, 0.03f, default_max_sweep_rows).frequencies_mhz),
             (std::vector<std::string>{"7", "7.03", "7.06", "7.09", "7.12", "7.15", "7.18", "7.2"}));
-  EXPECT_EQ(texts(band_frequencies(forty, 1, max_sweep_rows).frequencies_mhz),
+  EXPECT_EQ(texts(band_frequencies(forty, 1, default_max_sweep_rows).frequencies_mhz),
             (std::vector<std::string>{"7", "7.2"}));
   EXPECT_NE(band_frequencies(forty, 0.03f, 7).error, "") << "the upper edge is an eighth row";
 }

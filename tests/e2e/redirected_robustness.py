@@ -18,17 +18,21 @@ closed-pipe: standard output is a pipe whose reader is gone, before the start
   input (`yes | vortano | head -3`). The program ends at once, as a filter
   does: killed by SIGPIPE, nothing on standard error (on Windows, which has
   no such signal, exit status 141). With SIGPIPE ignored by the parent the
-  write is a failure like any other (failed-write).
+  write is a failure like any other (failed-write). The command line's
+  answers (--help, --version, a sweep) end the same way.
 failed-write: standard output on a full disk (/dev/full), the keys from a
-  file and from an endless pipe, and a file that may grow only so far: the
-  program ends with exit status 1 and one line on standard error, and the
-  file keeps what was written before the failure.
+  file and from an endless pipe, and a file that may grow only so far
+  (ulimit -f, its signal left as it is or ignored): the program ends with
+  exit status 1 and one line on standard error, and the file keeps what was
+  written before the failure. The command line's answers end the same way,
+  with the same reason.
 closed-streams: every combination of standard input, output and error closed
   before the start (as cron jobs and daemons leave them), the others being
   the worked example's keys and files. A closed input is an empty one, a
   closed output takes nothing: each run ends with exit status 0, and what
   does reach an open output is the golden session or the end-of-input
-  report.
+  report. The command line's answers (--help, --version, a sweep) into a
+  closed output are failed writes: exit status 1 and the failure's line.
 """
 
 import itertools
@@ -151,6 +155,48 @@ def vanished_reader(vortano, broken_pipe_ignored=False):
     return status, errors
 
 
+# The command line's answers, each written to standard output as a whole;
+# the sweep's is a few megabytes, more than any pipe holds.
+ANSWERS = {
+    "--help": ["--help"],
+    "--version": ["--version"],
+    "a sweep": ["--sweep", "--length", "3", "--conductor", "22", "--from", "1", "--to", "30",
+                "--step", "0.001", "--format", "csv"],
+}
+
+
+def answer_run(vortano, arguments, **streams):
+    return subprocess.run(shlex.split(vortano) + arguments, stdin=subprocess.DEVNULL,
+                          stderr=subprocess.PIPE, timeout=RUN_SECONDS, **streams)
+
+
+def closed_pipe_answers(vortano):
+    for what, arguments in ANSWERS.items():
+        reader, writer = os.pipe()
+        os.close(reader)
+        run = answer_run(vortano, arguments, stdout=writer)
+        os.close(writer)
+        expect(run.returncode == VANISHED_READER_STATUS and run.stderr == b"",
+               f"{what}, reader closed before the start: {describe(run.returncode)}, "
+               f"{run.stderr!r}")
+    # As `vortano --sweep ... | head -c 10`.
+    process = subprocess.Popen(shlex.split(vortano) + ANSWERS["a sweep"], stdin=subprocess.DEVNULL,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    first = process.stdout.read(10)
+    process.stdout.close()
+    status, errors = finish(process, "a sweep, reader closed after 10 bytes")
+    expect(len(first) == 10 and status == VANISHED_READER_STATUS and errors == b"",
+           f"a sweep, reader closed after 10 bytes: {describe(status)}, {errors!r}")
+    if not WINDOWS:
+        reader, writer = os.pipe()
+        os.close(reader)
+        run = answer_run(vortano, ANSWERS["a sweep"], stdout=writer,
+                         preexec_fn=lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
+        os.close(writer)
+        expect_failed_write("a sweep, SIGPIPE ignored by the parent", run.returncode, run.stderr,
+                            b"Broken pipe")
+
+
 def closed_pipe(vortano, golden):
     for name in ("worked_example", "end_of_input_at_prompt", "break_key"):
         keys = open(os.path.join(golden, f"{name}.in"), "rb").read()
@@ -193,6 +239,7 @@ def closed_pipe(vortano, golden):
         status, errors = vanished_reader(vortano, broken_pipe_ignored=True)
         expect_failed_write("endless input, SIGPIPE ignored by the parent", status, errors,
                             b"Broken pipe")
+    closed_pipe_answers(vortano)
 
 
 def failed_write(vortano, golden):
@@ -208,6 +255,14 @@ def failed_write(vortano, golden):
                                  stderr=subprocess.PIPE, timeout=RUN_SECONDS)
         expect_failed_write("answers from a file, output on a full disk", run.returncode,
                             run.stderr, b"No space left on device")
+        # The command line's answers, with the very line the program gives.
+        for what, arguments in ANSWERS.items():
+            with open("/dev/full", "wb") as full:
+                answer = answer_run(vortano, arguments, stdout=full)
+            expect_failed_write(f"{what}, output on a full disk", answer.returncode, answer.stderr,
+                                b"No space left on device")
+            expect(answer.stderr == run.stderr,
+                   f"{what}, output on a full disk: {answer.stderr!r}, the program {run.stderr!r}")
 
         answers = endless_input()
         with open("/dev/full", "wb") as full:
@@ -219,27 +274,38 @@ def failed_write(vortano, golden):
         expect_failed_write("endless input, output on a full disk", status, errors,
                             b"No space left on device")
 
-    # A file that may grow only so far (as a quota allows), the signal of
-    # that limit ignored: the write past it fails, and the file keeps what
-    # came before it. Wine's own files would meet the limit too.
+    # A file that may grow only so far (as a quota, or `ulimit -f`, allows),
+    # its signal left to the program or ignored: the write past it fails,
+    # and the file keeps what came before it. Wine's own files would meet
+    # the limit too.
     if WINDOWS:
         return
     limit = len(session) // 2
 
-    def limited():
-        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
-        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+    for disposition in (signal.SIG_DFL, signal.SIG_IGN):
+        def limited():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+            signal.signal(signal.SIGXFSZ, disposition)
 
-    with tempfile.TemporaryFile() as stdin, tempfile.TemporaryFile() as stdout:
-        stdin.write(keys)
-        stdin.seek(0)
-        run = subprocess.run(shlex.split(vortano), stdin=stdin, stdout=stdout,
-                             stderr=subprocess.PIPE, preexec_fn=limited, timeout=RUN_SECONDS)
-        stdout.seek(0)
-        kept = stdout.read()
-    expect_failed_write("a file limited in size", run.returncode, run.stderr, b"File too large")
-    expect(kept == session[:limit],
-           f"a file limited in size: {len(kept)} bytes kept, expected the session's first {limit}")
+        what = "a file limited in size" + (", SIGXFSZ ignored" if disposition == signal.SIG_IGN
+                                           else "")
+        with tempfile.TemporaryFile() as stdin, tempfile.TemporaryFile() as stdout:
+            stdin.write(keys)
+            stdin.seek(0)
+            run = subprocess.run(shlex.split(vortano), stdin=stdin, stdout=stdout,
+                                 stderr=subprocess.PIPE, preexec_fn=limited, timeout=RUN_SECONDS)
+            stdout.seek(0)
+            kept = stdout.read()
+        expect_failed_write(what, run.returncode, run.stderr, b"File too large")
+        expect(kept == session[:limit],
+               f"{what}: {len(kept)} bytes kept, expected the session's first {limit}")
+        with tempfile.TemporaryFile() as stdout:
+            answer = answer_run(vortano, ANSWERS["a sweep"], stdout=stdout, preexec_fn=limited)
+            stdout.seek(0)
+            kept = stdout.read()
+        expect_failed_write(f"a sweep, {what}", answer.returncode, answer.stderr,
+                            b"File too large")
+        expect(len(kept) == limit, f"a sweep, {what}: {len(kept)} bytes kept, {limit} allowed")
 
 
 def closed_streams(vortano, golden):
@@ -273,6 +339,12 @@ def closed_streams(vortano, golden):
                    f"{what}: output does not end with the end-of-input report: {output[-120:]!r}")
         else:
             expect(output == session, f"{what}: output differs from the golden session")
+    # The command line's answers into a closed output: all they are for is
+    # lost, and they say so, as filters do, on every system.
+    for what, arguments in ANSWERS.items():
+        run = answer_run(vortano, arguments, preexec_fn=lambda: os.close(1))
+        expect_failed_write(f"{what}, closed stdout", run.returncode, run.stderr,
+                            b"Bad file descriptor")
 
 
 def main():

@@ -5,8 +5,8 @@ input at the same frequencies (each typed as the sweep prints it) must give
 the same twelve figures in every row, and a row's fault must be the error
 the program reports for those entries. Then JSON and CSV carry the same
 rows, the README's worked example, the text table, and bad options (exit
-status 2, one line and a hint on standard error, nothing on standard
-output).
+status 2, one line and a hint on standard error, control characters
+escaped, nothing on standard output).
 
 usage: sweep_runs.py VORTANO
 
@@ -231,10 +231,14 @@ class Formats(unittest.TestCase):
     def test_bad_options_write_nothing_on_standard_output(self):
         for arguments in (["--bogus"], ["3"], ["--length", "3"],
                           ["--sweep", "--length", "3,5", "--conductor", "22"],
-                          ["--sweep", "--length", "3", "--conductor", "22", "--bands", "6"]):
+                          ["--sweep", "--length", "3", "--conductor", "22", "--bands", "6"],
+                          ["--sweep", "--length", "a\nb", "--conductor", "22"],
+                          ["--sweep", "--length", "3", "--conductor", "\x1b[31mred\x07"]):
             with self.subTest(arguments=arguments):
                 stdout, stderr, status = run(arguments)
                 self.assertEqual((stdout, status), (b"", 2))
+                # Printable ASCII alone: nothing the terminal takes as a code.
+                self.assertTrue(all(32 <= byte < 127 or byte == 10 for byte in stderr), stderr)
                 lines = stderr.decode("ascii").split("\n")
                 self.assertEqual(len(lines), 3, lines)
                 self.assertTrue(lines[0].startswith("vortano: "), lines)
@@ -366,6 +370,38 @@ def csv_value(value):
     if isinstance(value, bool):
         return "yes" if value else "no"
     return value
+
+
+class RowCounts(unittest.TestCase):
+    """The hostile ways of giving frequencies, counted exactly before a row
+    is made: refused one row short with the total, nothing on standard
+    output; at the total they run, every row there. The lists stay within
+    a Windows command line."""
+    LOOP = ["--length", "3", "--conductor", "22"]
+    CASES = [
+        (["--from", "1", "--to", "100000", "--step", "1D0"], 100000),
+        (["--from", "1", "--to", "100000", "--step", "&H1"], 100000),
+        (["--from", "1", "--to", "100000", "--step", "1 0"], 10000),
+        (["--bands", ",".join(["20"] * 5000)], 15000),
+        (["--bands", ",".join(["20"] * 50), "--step", ".01"], 1800),
+        (["--frequencies", ",".join(["14.2"] * 2001)], 2001),
+        (["--bands", "30,30", "--step", "1e-7"], 1000002),
+    ]
+
+    def test_every_way_is_counted_before_a_row_is_made(self):
+        for options, rows in self.CASES:
+            with self.subTest(option=options[0], rows=rows):
+                stdout, stderr, status = run(["--sweep"] + self.LOOP + options +
+                                             ["--max-rows", str(rows - 1)])
+                self.assertEqual((stdout, status), (b"", 2))
+                self.assertEqual(stderr.decode("ascii").split("\n")[0],
+                                 f"vortano: the sweep would have {rows} rows, more than the "
+                                 f"{rows - 1} of --max-rows")
+                if rows <= 15000:
+                    self.assertEqual(len(csv_rows(sweep(self.LOOP + options +
+                                                        ["--max-rows", str(rows)]))), rows)
+        stdout, stderr, status = run(["--sweep"] + self.LOOP + self.CASES[-1][0])
+        self.assertEqual(status, 2, "1000002 rows are more than the million of the default")
 
 
 if __name__ == "__main__":

@@ -15,6 +15,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from tests.e2e import screen_tests
@@ -311,6 +312,44 @@ class BrokenOutput(TerminalTestCase):
         with open(errors, "rb") as f:
             self.assertEqual(f.read(),
                              b"vortano: cannot write to standard output: No space left on device\n")
+
+
+    def test_a_file_past_its_size_limit_ends_it_with_status_1_and_its_reason(self):
+        errors, output = os.path.join(self.files, "errors"), os.path.join(self.files, "output")
+        # ulimit -f 0: no byte may be written to a file, and the first
+        # prompt's write fails; standard error and the status go through a
+        # pipe, which has no such limit.
+        t = self.start(command=["sh", "-c", f"(ulimit -f 0; {shlex.quote(BINARY)} > {output}; "
+                                            f"echo status $?) 2>&1 | cat > {errors}"])
+        self.assert_ended(t, status=0)
+        with open(errors, "rb") as f:
+            self.assertEqual(f.read(), b"vortano: cannot write to standard output: File too large\n"
+                                       b"status 1\n")
+
+
+class Harness(unittest.TestCase):
+    """The tmux servers of a test process that is killed (ctest's timeout,
+    its --stop-on-failure) end with it, and leave nothing behind."""
+
+    def test_a_killed_test_leaves_no_tmux_server(self):
+        test = subprocess.Popen(
+            [sys.executable, "-B", "-c", "import time\n"
+             "from tests.e2e.tmux_terminal import TmuxTerminal\n"
+             "t = TmuxTerminal('sleep 600'); print(t.dir, flush=True); time.sleep(600)"],
+            cwd=SOURCE_DIR, stdout=subprocess.PIPE, text=True)
+        folder = test.stdout.readline().strip()
+        socket = os.path.join(folder, "tmux")
+        self.assertEqual(subprocess.run(["tmux", "-S", socket, "has-session"]).returncode, 0)
+        test.kill()
+        test.wait()
+        test.stdout.close()
+        for _ in range(100):
+            if not os.path.exists(folder):
+                break
+            time.sleep(0.05)
+        self.assertFalse(os.path.exists(folder), "the killed test's folder is left")
+        self.assertNotEqual(subprocess.run(["tmux", "-S", socket, "has-session"],
+                                           stderr=subprocess.DEVNULL).returncode, 0)
 
 
 class MakeRun(TerminalTestCase):

@@ -7,6 +7,7 @@ import re
 import shlex
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -23,6 +24,41 @@ _INHERITED_NOISE = ("COLORTERM", "MAKEFLAGS", "MFLAGS", "MAKELEVEL")
 
 def tmux_available():
     return shutil.which("tmux") is not None
+
+
+# Ends the tmux servers this process leaves running when it ends however it
+# ends: killed by ctest's timeout or by its --stop-on-failure, as much as
+# by a test that never reaches its cleanup. It reads "+DIR" for a server
+# started and "-DIR" for one closed, until this process's end closes the
+# pipe; it runs in a session of its own, outside the process tree ctest
+# ends, as the servers themselves do.
+_REAPER = """
+import os, shutil, subprocess, sys
+live = set()
+for line in sys.stdin:
+    (live.add if line[0] == "+" else live.discard)(line[1:].rstrip("\\n"))
+for folder in live:
+    subprocess.run(["tmux", "-S", os.path.join(folder, "tmux"), "kill-server"],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    shutil.rmtree(folder, ignore_errors=True)
+"""
+_reaper = None
+
+
+def _tell_reaper(line):
+    global _reaper
+    if _reaper is None:
+        read, write = os.pipe()
+        # setsid --fork: the reaper is no child of this process, and ends
+        # with the pipe alone.
+        subprocess.run(["setsid", "--fork", sys.executable, "-c", _REAPER], stdin=read,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        os.close(read)
+        _reaper = os.fdopen(write, "w", buffering=1)
+    try:
+        _reaper.write(line + "\n")
+    except OSError:
+        pass
 
 
 def _extended_colour(params, j):
@@ -113,6 +149,7 @@ class TmuxTerminal(Driver):
         self.columns, self.rows = columns, rows
         self.dir = tempfile.mkdtemp(prefix="vortano-e2e-")
         self.socket = os.path.join(self.dir, "tmux")
+        _tell_reaper("+" + self.dir)
         self._environment = dict(os.environ, LC_ALL="C.UTF-8")
         for name in _INHERITED_NOISE:
             self._environment.pop(name, None)
@@ -151,6 +188,7 @@ class TmuxTerminal(Driver):
     def close(self):
         self._tmux("kill-server", check=False)
         shutil.rmtree(self.dir, ignore_errors=True)
+        _tell_reaper("-" + self.dir)
 
     def _file(self, name):
         try:

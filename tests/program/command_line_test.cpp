@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ TEST(CommandLine, AnswersHelpOrVersionRunsWithoutArgumentsAndRefusesTheRest) {
       {{}, Action::run},
       {{"--help"}, Action::help},
       {{"-h"}, Action::help},
+      {{"-hh"}, Action::help},
       {{"--version"}, Action::version},
       {{"--version", "--help"}, Action::version},
       {{"--help", "--version"}, Action::help},
@@ -54,6 +56,19 @@ TEST(CommandLine, EachErrorNamesWhatIsWrong) {
       {{"--bogus"}, "unrecognized option '--bogus'"},
       {{"--bogus=1"}, "unrecognized option '--bogus=1'"},
       {{"-x"}, "invalid option -- 'x'"},
+      {{"-hv"}, "invalid option -- 'v'"},
+      {{"--"}, "unexpected argument '--'"},
+      {{"-"}, "unexpected argument '-'"},
+      // Control characters and bytes beyond ASCII escaped: one line, and
+      // nothing the terminal would take as a sequence.
+      {{"--sweep", "--length", "a\nb", "--conductor", "22"}, "--length: 'a\\nb' is not a number"},
+      {{"--sweep", "--length", "\x1b[31mred", "--conductor", "22"},
+       "--length: '\\x1B[31mred' is not a number"},
+      {{"--sweep", "--length", "3\t\r\\", "--conductor", "22"},
+       "--length: '3\\t\\r\\\\' is not a number"},
+      {{"--sweep", "--length", "3", "--conductor", "22", "--shape", "\xc2\x9b\x7f\x01"},
+       "--shape: '\\xC2\\x9B\\x7F\\x01' is not circle, octagon, square, 1, 2 or 3"},
+      {{"--bogus\a"}, "unrecognized option '--bogus\\x07'"},
       {{"3"}, "unexpected argument '3'"},
       {{"--help=yes"}, "option '--help' doesn't allow an argument"},
       {{"--sweep", "--length"}, "option '--length' requires an argument"},
@@ -117,15 +132,79 @@ TEST(CommandLine, EachErrorNamesWhatIsWrong) {
        "--step must be above zero"},
       {{"--sweep", "--length", "3", "--conductor", "22", "--from", "0", "--to", "1000001", "--step",
         "1"},
-       "the sweep would have 1000002 rows, more than 1000000"},
+       "the sweep would have 1000002 rows, more than the 1000000 of --max-rows"},
       {{"--sweep", "--length", "3", "--conductor", "22", "--from", "1", "--to", "2", "--step",
         "1E-10"},
-       "too many digits to step through (at most 9 decimals)"},
+       "1E-10 has too many decimals to step through (at most 9)"},
+      {{"--sweep", "--length", "3", "--conductor", "22", "--from", "3.4e38", "--to", "3.4e38",
+        "--step", "1"},
+       "3.4E+38 is too large to step through"},
+      {{"--sweep", "--length", "3", "--conductor", "22", "--max-rows", "0"},
+       "--max-rows: '0' is not a whole number from 1 to 10000000"},
+      {{"--sweep", "--length", "3", "--conductor", "22", "--max-rows", "1e3"},
+       "--max-rows: '1e3' is not a whole number from 1 to 10000000"},
+      {{"--sweep", "--length", "3", "--conductor", "22", "--max-rows", "10000001"},
+       "--max-rows: '10000001' is not a whole number from 1 to 10000000"},
   };
   for (const Case& c : cases) {
     const CommandLine line = parse_command_line(c.arguments);
     EXPECT_EQ(line.action, Action::error) << shown(c.arguments);
     EXPECT_EQ(line.error, c.error) << shown(c.arguments);
+  }
+}
+
+// A list of `count` copies of item, comma-separated.
+std::string repeated(const std::string& item, std::size_t count) {
+  std::string list;
+  for (std::size_t i = 0; i < count; ++i) list += (i == 0 ? "" : ",") + item;
+  return list;
+}
+
+// Every way of giving the frequencies, the forms a quick reading of the
+// numbers gets wrong and bands named again and again among them, counted
+// exactly before any row is made: one row more than --max-rows is refused
+// with the total, and that many rows run.
+TEST(CommandLine, SweepCountsItsRowsExactlyBeforeMakingThem) {
+  struct Case {
+    std::vector<std::string> frequencies;
+    std::uint64_t rows;
+  };
+  const Case cases[] = {
+      {{"--from", "1", "--to", "100000", "--step", "1D0"}, 100000},
+      {{"--from", "1", "--to", "100000", "--step", "&H1"}, 100000},
+      {{"--from", "1", "--to", "100000", "--step", "1 0"}, 10000},
+      {{"--from", "7", "--to", "7.2", "--step", ".03"}, 7},
+      {{"--frequencies", repeated("14.2", 2001)}, 2001},
+      {{"--frequencies", "7,x,,14"}, 4},
+      {{"--bands", "40,20,40"}, 9},
+      {{"--bands", "40", "--step", ".03"}, 8},
+      {{"--bands", "30,30", "--step", "1e-7"}, 1000002},
+      {{"--bands", repeated("20", 50), "--step", ".01"}, 50 * 36},
+      {{"--bands", repeated("20", 333333)}, 999999},
+  };
+  for (const Case& c : cases) {
+    for (const std::uint64_t limit : {c.rows - 1, c.rows}) {
+      const std::string max_rows = std::to_string(limit);
+      std::vector<const char*> arguments{"--sweep",    "--length",      "3", "--conductor", "22",
+                                         "--max-rows", max_rows.c_str()};
+      for (const std::string& word : c.frequencies) arguments.push_back(word.c_str());
+      const std::string shown_case = c.frequencies.front() + " " + c.frequencies[1].substr(0, 20);
+      const CommandLine line = parse_command_line(arguments);
+      if (limit < c.rows) {
+        EXPECT_EQ(line.error, "the sweep would have " + std::to_string(c.rows) +
+                                  " rows, more than the " + max_rows + " of --max-rows")
+            << shown_case;
+        continue;
+      }
+      if (c.frequencies[1].find('x') != std::string::npos) {
+        EXPECT_EQ(line.error, "--frequencies: 'x' is not a number") << shown_case;
+        continue;
+      }
+      ASSERT_EQ(line.action, Action::sweep) << shown_case << ": " << line.error;
+      std::uint64_t rows = 0;
+      for (const FrequencyGroup& group : line.sweep.groups) rows += group.frequencies_mhz.size();
+      EXPECT_EQ(rows, c.rows) << shown_case;
+    }
   }
 }
 
@@ -159,7 +238,7 @@ std::string answer_to(std::vector<const char*> arguments) {
   std::string written;
   OutputWriter output([&written](std::string_view bytes) {
     written += bytes;
-    return 0;
+    return std::optional<platform::OutputFailure>();
   });
   EXPECT_EQ(answer_command_line(arguments, output), 0) << shown(arguments);
   return written;
@@ -172,9 +251,10 @@ TEST(CommandLine, UsageLinesFitAnEightyColumnTerminalAndNameEveryOption) {
     EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
   }
   EXPECT_EQ(start, usage.size()) << "the text ends with a line end";
-  for (const char* option :
-       {"--help", "--version", "--sweep", "--length", "--loop-diameter", "--side", "--conductor",
-        "--power", "--shape", "--from", "--to", "--step", "--frequencies", "--bands", "--format"}) {
+  for (const char* option : {"--help", "--version", "--sweep", "--length", "--loop-diameter",
+                             "--side", "--conductor", "--power", "--shape", "--from", "--to",
+                             "--step", "--frequencies", "--bands", "--capacitor", "--capacitor-rating",
+                             "--format", "--max-rows"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   EXPECT_TRUE(answer_to({"--version"}).starts_with("vortano "));

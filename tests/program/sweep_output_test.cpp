@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +21,7 @@ std::string sweep_output(std::vector<const char*> arguments) {
   std::string written;
   OutputWriter output([&written](std::string_view bytes) {
     written.append(bytes);
-    return 0;
+    return std::optional<platform::OutputFailure>();
   });
   init_float_environment();
   write_sweep(line.sweep, output);
@@ -73,11 +73,11 @@ TEST(SweepText, RowsFaultsMarksSummariesAndThePlanFitEightyColumns) {
       sweep_output({"--length", "4", "--conductor", "22", "--frequencies", "14.2,29.7,0,1.81"}));
   for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
   EXPECT_TRUE(has_line(
-      lines, "    14.2 81.73222 30.07365 472.1741 7.451524 17.92264 27.36269     .1894644"));
+      lines, "    14.2 81.73222 30.07365 472.1741 7.451524 17.92264  27.36269     .1894644"));
   EXPECT_TRUE(has_line(
       lines, "    29.7 98.33896 478.3285 62.09122 3.907898 4.493989 -2.046699     .3962741*!"));
   EXPECT_TRUE(has_line(
-      lines, "    1.81 .3297153 1.967892 919.7659 3.713024 70.06393 2335.747 2.415004E-02"));
+      lines, "    1.81 .3297153 1.967892 919.7659 3.713024 70.06393  2335.747 2.415004E-02"));
   EXPECT_TRUE(has_line(lines, "       0  Overflow"));
   // The row that cannot be tuned is left out of the ranges.
   EXPECT_TRUE(has_line(
@@ -132,6 +132,41 @@ TEST(SweepText, TheCapacitorsCoverageAndMarginForEachBand) {
   EXPECT_EQ(rating.back(), "  40 m, 7-7.2 MHz: least margin 1.284206");
 }
 
+// Where each cell of a table line ends.
+std::vector<std::size_t> cell_ends(const std::string& line) {
+  std::vector<std::size_t> ends;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != ' ' && (i + 1 == line.size() || line[i + 1] == ' ')) ends.push_back(i + 1);
+  }
+  return ends;
+}
+
+TEST(SweepText, FiguresWiderThanTheirColumnsWidenThemInEveryRow) {
+  const auto lines = lines_of(sweep_output({"--length", ".1", "--conductor", "100", "--power",
+                                            "1e-30", "--frequencies", "0.001,14.2"}));
+  ASSERT_GE(lines.size(), 7u);
+  // The two rows, their marks aside, and the units' line: every cell ends
+  // where its column does (the units' line has a blank inside "A RMS").
+  EXPECT_TRUE(lines[5].starts_with("    .001 9.313133E-17 -3.940823E-02 ")) << lines[5];
+  const auto unmarked = [](std::string line) {
+    while (line.ends_with('*') || line.ends_with('!')) line.pop_back();
+    return line;
+  };
+  const auto row_ends = cell_ends(unmarked(lines[5]));
+  EXPECT_EQ(row_ends.size(), 8u);
+  EXPECT_EQ(cell_ends(unmarked(lines[6])), row_ends);
+  const auto unit_ends = cell_ends(lines[4]);
+  for (const std::size_t end : row_ends) {
+    EXPECT_NE(std::find(unit_ends.begin(), unit_ends.end(), end), unit_ends.end()) << end;
+  }
+  // A range with a negative edge reads as one.
+  const auto negative =
+      lines_of(sweep_output({"--length", "3", "--conductor", "22", "--frequencies", "-14.2,3"}));
+  EXPECT_TRUE(std::any_of(negative.begin(), negative.end(), [](const std::string& line) {
+    return line.starts_with("  -14.2 to 3 MHz: ");
+  }));
+}
+
 TEST(SweepJson, AFaultedRowKeepsTheFiguresBeforeItsFaultAndAnAllFaultedSummaryHasNone) {
   const std::string json = sweep_output(
       {"--length", "3", "--conductor", "0", "--frequencies", "7.1", "--format", "json"});
@@ -151,11 +186,12 @@ TEST(SweepJson, AFaultedRowKeepsTheFiguresBeforeItsFaultAndAnAllFaultedSummaryHa
       << json;
 }
 
-TEST(OutputWriter, StopsAtTheFirstFailedWriteAndKeepsItsError) {
+TEST(OutputWriter, StopsAtTheFirstFailedWriteAndKeepsItsReason) {
   std::vector<std::string> writes;
-  OutputWriter output([&writes](std::string_view bytes) {
+  OutputWriter output([&writes](std::string_view bytes) -> std::optional<platform::OutputFailure> {
     writes.emplace_back(bytes);
-    return writes.size() == 1 ? 0 : ENOSPC;
+    if (writes.size() == 1) return std::nullopt;
+    return platform::OutputFailure{false, "No space left on device"};
   });
   output.write("first");
   EXPECT_TRUE(output.flush());
@@ -163,8 +199,11 @@ TEST(OutputWriter, StopsAtTheFirstFailedWriteAndKeepsItsError) {
   EXPECT_FALSE(output.flush());
   output.write("third");
   EXPECT_FALSE(output.flush());
-  EXPECT_EQ(output.error_number(), ENOSPC);
+  ASSERT_TRUE(output.failure().has_value());
+  EXPECT_EQ(output.failure()->reason, "No space left on device");
   EXPECT_EQ(writes, (std::vector<std::string>{"first", "second"}));
+  // A write that fills the buffer once the output failed stops the answer.
+  EXPECT_THROW(output.write(std::string(1 << 16, 'x')), platform::OutputFailure);
 }
 
 }  // namespace

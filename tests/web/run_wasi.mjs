@@ -10,10 +10,14 @@ if (!path) {
   process.stderr.write('run_wasi.mjs: VORTANO_MODULE names the module\n');
   process.exit(2);
 }
-// The arguments after the script's own name are the program's.
+// The arguments after the script's own name are the program's; or those of
+// the JSON list in the file $VORTANO_ARGUMENTS names, for more than a
+// command line holds.
+const listed = process.env.VORTANO_ARGUMENTS;
+const args = listed ? JSON.parse(readFileSync(listed, 'utf8')) : process.argv.slice(2);
 const wasi = new WASI({
   version: 'preview1',
-  args: ['vortano', ...process.argv.slice(2)],
+  args: ['vortano', ...args],
   env: {},
   returnOnExit: true,
 });

@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """The sweep of the WebAssembly module under node's WASI gives the very bytes
 of the native program's, in JSON and in CSV, faults included; a bad option
-gives exit status 2 and nothing on standard output there too.
+gives exit status 2 and nothing on standard output there too. Lists of
+bands and frequencies longer than a command line holds (as an address
+may) get their rows, or the refusal with the count, and never a crash.
 
 usage: sweep_wasi.py NATIVE_VORTANO (the module in $VORTANO_MODULE)"""
 
+import json
 import os
 import subprocess
 import sys
+import tempfile
 
 RUNNER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "run_wasi.mjs")
 SWEEPS = [
@@ -21,8 +25,38 @@ SWEEPS = [
 ]
 
 
+LOOP = ["--sweep", "--length", "3", "--conductor", "22"]
+# (arguments, rows of CSV, or the count the sweep refuses)
+LONG_LISTS = [
+    (["--bands=" + ",".join(["20"] * 300000)], 900000),
+    (["--bands=" + ",".join(["20"] * 333334)], "1000002"),
+    (["--bands=" + ",".join(["20"] * 333333), "--max-rows=2000"], "999999"),
+    (["--frequencies=" + ",".join(["7.1"] * 1000001)], "1000001"),
+]
+
+
 def run(command):
     return subprocess.run(command, capture_output=True, timeout=300)
+
+
+def long_lists():
+    failures = 0
+    for arguments, expected in LONG_LISTS:
+        with tempfile.NamedTemporaryFile("w", suffix=".json") as listed:
+            json.dump(LOOP + arguments + ["--format=csv"], listed)
+            listed.flush()
+            there = subprocess.run(["node", "--no-warnings", RUNNER], capture_output=True,
+                                   timeout=300,
+                                   env=dict(os.environ, VORTANO_ARGUMENTS=listed.name))
+        if isinstance(expected, int):
+            good = there.returncode == 0 and there.stdout.count(b"\n") == expected + 1
+        else:
+            good = there.returncode == 2 and there.stdout == b"" and there.stderr.startswith(
+                f"vortano: the sweep would have {expected} rows".encode())
+        print(("as expected" if good else "WRONG"), "status", there.returncode,
+              arguments[0][:24] + "...", there.stderr[:100])
+        failures += not good
+    return failures
 
 
 def main():
@@ -37,6 +71,7 @@ def main():
             print("  native: status %d, %r" % (here.returncode, here.stderr))
             print("  WASI:   status %d, %r" % (there.returncode, there.stderr))
             failures += 1
+    failures += long_lists()
     return 1 if failures else 0
 
 

@@ -271,9 +271,34 @@ class Changes(BandViewTestCase):
                 self.assertEqual(self.table(), rows, "the last good table")
                 self.assertEqual(len(self.value(INKED)), 4, "the last good plot")
                 self.assertIn(text, self.value("decodeURIComponent(location.search)"), "the address")
+        # A value with control characters, escaped as the command line
+        # escapes them: one line, the whole value.
+        for query, shown in (("length=a%0Ab", "'a\\nb'"), ("length=%1B%5B31mred", "'\\x1B[31mred'")):
+            self.visit(query + "&conductor=22&power=100&shape=circle&bands=40,20", ready=REFUSED)
+            self.assertEqual(self.message(), f"Valori non accettati: vortano: --length: {shown} is not a number")
         # Far more rows than the page draws: it says so and computes nothing.
         self.visit("length=3&conductor=22&power=100&shape=circle&from=1&to=30&step=0.0001", ready=REFUSED)
-        self.assertIn("Troppe frequenze", self.message())
+        self.assertIn("Troppe frequenze per la pagina: 290001,", self.message())
+
+    def test_addresses_of_more_rows_than_the_page_draws(self):
+        """Forms of a number a quick reading gets wrong, and a band named
+        again and again: the sweep counts them exactly and the page says
+        so, in its own words, drawing nothing."""
+        loop = "length=3&conductor=22&power=100&shape=circle"
+        cases = [
+            ("from=1&to=100000&step=1D0", 100000),
+            ("from=1&to=100000&step=%26H1", 100000),
+            ("from=1&to=100000&step=1%200", 10000),
+            ("bands=" + ",".join(["20"] * 50) + "&step=0.001", 17550),
+            ("bands=" + ",".join(["20"] * 333333), 999999),
+        ]
+        for query, rows in cases:
+            with self.subTest(query[:40], rows=rows):
+                self.visit(f"{loop}&{query}", ready=REFUSED)
+                self.assertEqual(self.message(), f"Troppe frequenze per la pagina: {rows}, al massimo 2000. "
+                                 "La riga di comando (vortano --sweep) ne calcola di più.")
+                self.assertEqual(self.table(), [])
+                self.assertIsNone(self.value("document.documentElement.dataset.draws ?? null"))
 
     def test_a_refused_address_then_a_good_entry(self):
         self.visit("length=3&conductor=abc&power=100&shape=circle&bands=40,20", ready=REFUSED)
@@ -312,6 +337,7 @@ class OfflineLanguagesAndLinks(BandViewTestCase):
         visible = "document.body.innerText"
         self.b.command("revisit", ready=DRAWN)
         text = self.value(visible)
+        self.assertEqual(self.value("document.title"), "vortano: la loop sulle bande")
         self.assertIn("Le figure per frequenza", text)
         self.assertIn("Efficienza", text)
         self.assertNotIn("Efficiency", text)
@@ -322,11 +348,14 @@ class OfflineLanguagesAndLinks(BandViewTestCase):
         self.assertNotIn("Efficienza", text)
         self.assertEqual(self.value("document.querySelector('#size option').textContent"), "Conductor length, m")
         self.assertEqual(self.value("document.documentElement.lang"), "en")
+        self.assertEqual(self.value("document.title"), "vortano: the loop across the bands")
         # The choice stays, for this view and for the console page.
         self.b.command("revisit", ready=DRAWN)
         self.assertEqual(self.value("document.documentElement.lang"), "en")
+        self.assertEqual(self.value("document.title"), "vortano: the loop across the bands")
         self.b.command("follow", selector="#console-link", ready=CONSOLE_STARTED)
         self.assertEqual(self.value("document.documentElement.lang"), "en")
+        self.assertEqual(self.value("document.title"), "vortano: a magnetic loop antenna calculator")
 
     def test_links_between_the_pages(self):
         self.b.command("visit", path="", ready=CONSOLE_STARTED)

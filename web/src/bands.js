@@ -2,8 +2,7 @@
 // frequencies), computed by the program's own sweep (`vortano --sweep`)
 // in a Worker, drawn and tabulated; the design kept in the address.
 import { setLanguage, storedLanguage, texts } from './page_texts.js';
-import { BANDS, MOST_ROWS, SHAPES, SIZES, WAYS, addressOf, designFromAddress, rowsEstimate,
-  sweepArguments } from './bands_design.js';
+import { BANDS, SHAPES, SIZES, WAYS, addressOf, designFromAddress, sweepArguments } from './bands_design.js';
 import { MESSAGES } from './bands_texts.js';
 import { fillRows, fillSummary } from './bands_table.js';
 import { BandPlot } from './bands_plot.js';
@@ -127,13 +126,18 @@ function setCsv(bytes) {
   root.dataset.csv = csvUrl === null ? 'none' : 'ready';
 }
 
+// The sweep's refusal of more rows than the page draws, with its count.
+const TOO_MANY_ROWS = /^vortano: the sweep would have (\d+) rows/;
+
 // The sweep's answer: null for its rows, else what went wrong, in the
 // first line it wrote on standard error (the next is the command line's
-// hint of --help).
+// hint of --help); more rows than the page draws in the page's words.
 function outcomeOf(answer) {
   if (answer.error) return { key: 'failed', error: answer.error };
   if (answer.status !== 0) {
     const [said] = decoder.decode(answer.stderr).split('\n').filter((line) => line.trim() !== '');
+    const tooMany = TOO_MANY_ROWS.exec(said ?? '');
+    if (tooMany !== null) return { key: 'tooMany', rows: Number(tooMany[1]) };
     return { key: 'rejected', error: said ?? `status ${answer.status}` };
   }
   return null;
@@ -159,26 +163,21 @@ async function computeNext() {
   wanted = null;
   busy = true;
   root.dataset.sweep = 'computing';
-  const rows = rowsEstimate(asked);
-  let outcome = null;
-  if (rows !== null && rows > MOST_ROWS) {
-    outcome = { key: 'tooMany', rows };
-  } else {
-    const answer = await run(sweepArguments(asked, 'json'));
-    outcome = outcomeOf(answer);
-    if (outcome === null) {
-      try {
-        await draw(JSON.parse(decoder.decode(answer.stdout)));
-      } catch (error) {
-        outcome = { key: 'failed', error: error.message };
-      }
+  // The sweep counts the rows first and refuses more than the page draws.
+  const answer = await run(sweepArguments(asked, 'json'));
+  let outcome = outcomeOf(answer);
+  if (outcome === null) {
+    try {
+      await draw(JSON.parse(decoder.decode(answer.stdout)));
+    } catch (error) {
+      outcome = { key: 'failed', error: error.message };
     }
-    // The CSV download is the sweep's own CSV of the design drawn.
-    if (outcome === null) setCsv(null);
-    if (outcome === null && wanted === null) {
-      const csv = await run(sweepArguments(asked, 'csv'));
-      if (outcomeOf(csv) === null && asked === design) setCsv(csv.stdout);
-    }
+  }
+  // The CSV download is the sweep's own CSV of the design drawn.
+  if (outcome === null) setCsv(null);
+  if (outcome === null && wanted === null) {
+    const csv = await run(sweepArguments(asked, 'csv'));
+    if (outcomeOf(csv) === null && asked === design) setCsv(csv.stdout);
   }
   // A design the sweep refused leaves the last good plot and table.
   if (outcome !== null) show(outcome);

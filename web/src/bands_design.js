@@ -20,8 +20,8 @@ export const SIZES = ['length', 'loop-diameter', 'side'];
 export const SHAPES = ['circle', 'octagon', 'square'];
 export const WAYS = ['bands', 'range', 'list'];
 
-// The page draws and tabulates at most this many rows; the command line
-// goes further.
+// The page draws and tabulates at most this many rows, and the sweep
+// refuses more before it computes any; the command line goes further.
 export const MOST_ROWS = 2000;
 
 // The worked example's loop over every band.
@@ -66,23 +66,6 @@ export function addressOf(design) {
 }
 
 export function sweepArguments(design, format) {
-  return ['--sweep', ...options(design).map(([name, value]) => `--${name}=${value}`), `--format=${format}`];
-}
-
-// How many rows the sweep would make, roughly, where the entries are
-// numbers; null where the sweep itself will tell what is wrong.
-export function rowsEstimate(design) {
-  const number = (text) => (text === '' ? NaN : Number(text));
-  const step = number(design.step);
-  if (design.way === 'list') return design.frequencies.split(',').length;
-  if (design.way === 'range') {
-    const from = number(design.from);
-    const to = number(design.to);
-    if (![from, to, step].every(Number.isFinite) || step <= 0) return null;
-    return Math.max(0, Math.floor((to - from) / step + 1e-9)) + 1;
-  }
-  const chosen = BANDS.filter((b) => design.bands.split(',').includes(b.band));
-  if (design.step === '') return chosen.length * 3;
-  if (!Number.isFinite(step) || step <= 0) return null;
-  return chosen.reduce((rows, b) => rows + Math.ceil((b.to - b.from) / step) + 1, 0);
+  return ['--sweep', ...options(design).map(([name, value]) => `--${name}=${value}`), `--format=${format}`,
+    `--max-rows=${MOST_ROWS}`];
 }

@@ -39,8 +39,8 @@ export const MESSAGES = {
   ],
   rejected: ({ error }) => [`Valori non accettati: ${error}`, `Values not accepted: ${error}`],
   tooMany: ({ rows }) => [
-    `Troppe frequenze per la pagina: circa ${rows}, al massimo ${MOST_ROWS}. La riga di comando (vortano --sweep) ne calcola di più.`,
-    `Too many frequencies for the page: about ${rows}, at most ${MOST_ROWS}. The command line (vortano --sweep) computes more.`,
+    `Troppe frequenze per la pagina: ${rows}, al massimo ${MOST_ROWS}. La riga di comando (vortano --sweep) ne calcola di più.`,
+    `Too many frequencies for the page: ${rows}, at most ${MOST_ROWS}. The command line (vortano --sweep) computes more.`,
   ],
   failed: ({ error }) => [`Il calcolo si è fermato per un errore: ${error}`, `The computation stopped on an error: ${error}`],
   loadFailed: ({ error }) => [`Impossibile caricare il programma: ${error}`, `The program cannot be loaded: ${error}`],

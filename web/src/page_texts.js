@@ -59,5 +59,8 @@ export function setLanguage(language) {
   const root = document.documentElement;
   root.lang = language;
   root.dataset.language = language;
+  // The title cannot hold an element of each language.
+  const title = document.querySelector('title[data-it]');
+  if (title !== null) document.title = title.dataset[language];
   keepChoice(LANGUAGE, language);
 }
