@@ -251,10 +251,10 @@ TEST(CommandLine, UsageLinesFitAnEightyColumnTerminalAndNameEveryOption) {
     EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
   }
   EXPECT_EQ(start, usage.size()) << "the text ends with a line end";
-  for (const char* option : {"--help", "--version", "--sweep", "--length", "--loop-diameter",
-                             "--side", "--conductor", "--power", "--shape", "--from", "--to",
-                             "--step", "--frequencies", "--bands", "--capacitor", "--capacitor-rating",
-                             "--format", "--max-rows"}) {
+  for (const char* option :
+       {"--help", "--version", "--sweep", "--length", "--loop-diameter", "--side", "--conductor",
+        "--power", "--shape", "--from", "--to", "--step", "--frequencies", "--bands", "--capacitor",
+        "--capacitor-rating", "--format", "--max-rows"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   EXPECT_TRUE(answer_to({"--version"}).starts_with("vortano "));
