@@ -1,6 +1,6 @@
-// The program entry: --help and --version, the start-up checks, the
-// floating-point environment, the start-up steps of the program end, the
-// console, then the calculator.
+// The program entry: the terminate handler, --help and --version, the
+// start-up checks, the floating-point environment, the start-up steps of the
+// program end, the console, then the calculator.
 #include <new>
 #include <optional>
 
@@ -11,11 +11,13 @@
 #include "platform/stream_os.h"
 #include "program/command_line.h"
 #include "program/program_end.h"
+#include "program/terminate_handler.h"
 #include "runtime/error_report.h"
 #include "runtime/float_environment.h"
 
 int main(int argc, char* argv[]) {
   using namespace vortano;
+  install_terminate_handler();
   // Answered before the host is opened: neither the terminal's mode nor its
   // screen changes.
   if (const auto status = answer_command_line(argc, argv)) return *status;
