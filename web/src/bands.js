@@ -7,6 +7,7 @@ import { BANDS, MOST_ROWS, SHAPES, SIZES, WAYS, addressOf, designFromAddress, ro
 import { MESSAGES } from './bands_texts.js';
 import { fillRows, fillSummary } from './bands_table.js';
 import { BandPlot } from './bands_plot.js';
+import { loadModule } from './module_load.js';
 
 const root = document.documentElement;
 const form = document.getElementById('design');
@@ -224,9 +225,7 @@ async function open() {
     navigator.serviceWorker.register('sw.js').catch((error) => console.warn('vortano: no service worker:', error));
   }
   try {
-    const response = await fetch('vortano.wasm');
-    if (!response.ok) throw new Error(`vortano.wasm: ${response.status} ${response.statusText}`);
-    worker.postMessage({ module: await WebAssembly.compile(await response.arrayBuffer()) });
+    worker.postMessage({ module: await loadModule() });
   } catch (error) {
     show({ key: 'loadFailed', error: error.message });
     return;

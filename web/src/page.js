@@ -5,6 +5,7 @@ import { Terminal } from './xterm.js';
 import { KeyQueue, WayNotStarted } from './wasi_terminal.js';
 import { bestWay, wayNamed } from './ways.js';
 import { fitScreen } from './screen_fit.js';
+import { loadModule } from './module_load.js';
 import { keepChoice, setLanguage, storedChoice, storedLanguage, texts } from './page_texts.js';
 
 const COLUMNS = 80;
@@ -254,10 +255,7 @@ async function open() {
   setLanguage(storedLanguage());
   showStatus({ key: 'loading' });
   keepForOffline();
-  const loading = fetch('vortano.wasm').then((response) => {
-    if (!response.ok) throw new Error(`vortano.wasm: ${response.status} ${response.statusText}`);
-    return response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
-  });
+  const loading = loadModule();
   // The widget measures its cells when it opens: the font first.
   const font = fontLoaded();
   const inTime = await Promise.race([font, new Promise((done) => setTimeout(() => done(null), FONT_WAIT_MS))]);
