@@ -220,10 +220,6 @@ async function open() {
   fillForm(design);
   history.replaceState(null, '', addressOf(design));
   show({ key: 'loading' });
-  // The service worker keeps the site, this view too, for offline use.
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register('sw.js').catch((error) => console.warn('vortano: no service worker:', error));
-  }
   try {
     worker.postMessage({ module: await loadModule() });
   } catch (error) {
@@ -232,6 +228,12 @@ async function open() {
   }
   moduleReady = true;
   computeNext();
+  // The service worker keeps the site, this view too, for offline use; it
+  // is registered once the first sweep is under way, so that what it
+  // fetches never competes with what the view's start needs.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch((error) => console.warn('vortano: no service worker:', error));
+  }
 }
 
 open();

@@ -203,11 +203,12 @@ async function start() {
 
 // The service worker keeps the site for offline use and serves it with the
 // headers of cross-origin isolation, which the Worker's shared memory needs.
-// Nothing waits for it: a load it does not serve (the first visit, or one
-// while it installs) runs the program the next way, and a later load, which
-// it serves, is isolated. A reload to take the isolation at once would lose
-// what was typed, and could come back from the back/forward cache as the
-// page that had asked for it.
+// It is registered once the program has started, so that what it fetches
+// never competes with what the start needs. Nothing waits for it: a load it
+// does not serve (the first visit, or one while it installs) runs the
+// program the next way, and a later load, which it serves, is isolated. A
+// reload to take the isolation at once would lose what was typed, and could
+// come back from the back/forward cache as the page that had asked for it.
 function keepForOffline() {
   if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
   navigator.serviceWorker.register('sw.js').catch((error) => console.warn('vortano: no service worker:', error));
@@ -254,7 +255,6 @@ function showHint() {
 async function open() {
   setLanguage(storedLanguage());
   showStatus({ key: 'loading' });
-  keepForOffline();
   const loading = loadModule();
   // The widget measures its cells when it opens: the font first.
   const font = fontLoaded();
@@ -284,6 +284,7 @@ async function open() {
     return;
   }
   start();
+  keepForOffline();
 }
 
 open();
