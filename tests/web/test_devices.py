@@ -320,6 +320,7 @@ class OfflineAndInstalled(DeviceTestCase):
         used = [f"/{name}" for name in site
                 if not name.endswith((".br", ".gz")) and name not in ("sw.js", "vortano-source.tar.gz")]
         self.assertIn("vortano-source.tar.gz", site)
+        self.assertIn("vortano.wasm.br", site)
         self.assertEqual(sorted(kept), sorted(["/", *used]))
 
     def test_new_build_replaces_the_cache(self):
