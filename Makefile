@@ -282,14 +282,16 @@ serve-web: web
 
 # The module under node's WASI on every golden input, then the page in
 # headless chromium and in headless firefox-esr: the program's screens, and
-# the page on phones, tablets and desktops, offline and installed; and the
-# band view, its figures checked against the native build's sweep.
+# the page on phones, tablets and desktops, offline and installed; the
+# band view, its figures checked against the native build's sweep; and both
+# on a plain static host in a browser without JavaScript Promise
+# Integration.
 test-web: web program
 	@VORTANO_MODULE=$(BUILD_WEB)/site/vortano.wasm \
 	  python3 tests/e2e/golden_runs.py tests/web/run_wasi.mjs tests/e2e/golden
 	@VORTANO_MODULE=$(BUILD_WEB)/site/vortano.wasm python3 tests/web/sweep_wasi.py $(BUILD)/vortano
 	@for browser in chromium firefox; do \
-	  for tests in test_browser test_devices test_bands; do \
+	  for tests in test_browser test_devices test_bands test_plain_host; do \
 	    VORTANO_WEB_BUILD=$(BUILD_WEB) VORTANO_BROWSER=$$browser VORTANO_NATIVE=$(abspath $(BUILD))/vortano \
 	      python3 -B -m tests.web.$$tests || exit 1; \
 	  done; \

@@ -28,10 +28,12 @@ class Browser:
     """One headless browser, behind the bridge: chromium, or firefox-esr
     with VORTANO_BROWSER=firefox."""
 
-    def __init__(self, touch=False):
+    def __init__(self, touch=False, jspi=True):
         """touch: a browser whose driver has no touch screen to emulate
-        (firefox) is made one with a touch screen of its own."""
-        environment = dict(os.environ, VORTANO_TOUCH="1" if touch else "0")
+        (firefox) is made one with a touch screen of its own. jspi false:
+        its pages lack JavaScript Promise Integration."""
+        environment = dict(os.environ, VORTANO_TOUCH="1" if touch else "0",
+                           VORTANO_JSPI="1" if jspi else "0")
         self.process = subprocess.Popen(
             ["node", os.path.join(HERE, "browser_bridge.mjs"), os.path.join(BUILD, "site"),
              os.path.join(BUILD, "npm")],
