@@ -299,7 +299,10 @@ test-web: web program
 
 # The module's size, the time from loading the page to the entry screen, a
 # pass's time early and late in a long session in each way of waiting for
-# keys, a 1 MB paste, and the band view's redrawing for a changed entry.
+# keys, a 1 MB paste, the band view's redrawing for a changed entry, both
+# pages' first and cached visits on a slow phone from the project's server
+# and a plain static host, and a long session's passes there without
+# JavaScript Promise Integration.
 bench-web: web
 	@VORTANO_WEB_BUILD=$(BUILD_WEB) python3 -B -m bench.web_figures
 
