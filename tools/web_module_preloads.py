@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Fills in each page's module preloads: the line <!-- @MODULE-PRELOADS@ -->
 of a page of the built site becomes one <link rel="modulepreload"> for every
-module the page's module script imports, directly or through another, in
-the order they are first imported. A browser then fetches them all at once
+module the page's module script imports, directly or through another (a
+dynamic import of a fixed name too), in the order they are first imported. A browser then fetches them all at once
 instead of one level of imports after another.
 
 usage: tools/web_module_preloads.py PAGE..."""
@@ -13,9 +13,11 @@ import sys
 
 MARKER = "<!-- @MODULE-PRELOADS@ -->"
 SCRIPT = re.compile(r'<script type="module" src="([^"]+)"')
-# Static imports and re-exports of the site's own modules: "from './x.js'"
-# and "import './x.js'". Dynamic import() and Workers' scripts are not.
-IMPORT = re.compile(r"""(?:\bfrom|^\s*import)\s*['"]\./([^'"]+)['"]""", re.MULTILINE)
+# Imports and re-exports of the site's own modules: "from './x.js'",
+# "import './x.js'" and "import('./x.js')", which a page makes at once to
+# put a module's evaluation off; not the Workers' scripts, which load in
+# the Workers.
+IMPORT = re.compile(r"""(?:\bfrom|^\s*import|\bimport\()\s*['"]\./([^'"]+)['"]""", re.MULTILINE)
 
 
 def imports_of(folder, module, seen):

@@ -6,7 +6,6 @@ import { BANDS, MOST_ROWS, SHAPES, SIZES, WAYS, addressOf, designFromAddress, ro
   sweepArguments } from './bands_design.js';
 import { MESSAGES } from './bands_texts.js';
 import { fillRows, fillSummary } from './bands_table.js';
-import { BandPlot } from './bands_plot.js';
 import { loadModule } from './module_load.js';
 
 const root = document.documentElement;
@@ -77,7 +76,13 @@ function nameOptions(language) {
   for (const option of form.querySelectorAll('option[data-it]')) option.textContent = option.dataset[language];
 }
 
-const plot = new BandPlot(field('plots'), () => (innerHeight < 500 ? 150 : 190));
+// The charts' module (uPlot, the largest script) is evaluated while the
+// first sweep runs rather than before anything else can start: the plot is
+// there by the time a sweep is.
+let plot = null;
+const plotLoaded = import('./bands_plot.js').then(({ BandPlot }) => {
+  plot = new BandPlot(field('plots'), () => (innerHeight < 500 ? 150 : 190));
+});
 
 // The runs of the sweep: one at a time in the Worker; a design changed
 // meanwhile is computed next, and those it replaced never.
@@ -142,12 +147,13 @@ function outcomeOf(answer) {
 
 // The plot first; the tables once its frame is shown, since a long table
 // takes a while to lay out.
-function draw(drawn) {
+async function draw(drawn) {
+  await plotLoaded;
   sweep = drawn;
   plot.draw(sweep.rows, Number(sweep.loop.length_m), root.dataset.language);
   show({ key: 'drawn', rows: sweep.rows.length, faults: sweep.rows.filter((row) => row.fault).length });
   root.dataset.draws = String(Number(root.dataset.draws ?? 0) + 1);
-  return new Promise((done) => requestAnimationFrame(() => setTimeout(() => {
+  await new Promise((done) => requestAnimationFrame(() => setTimeout(() => {
     fillRows(field('rows'), drawn);
     fillSummary(field('summary'), drawn);
     done();
