@@ -6,7 +6,7 @@
 // worker controls the page, a cached visit in a new tab. Prints one JSON
 // line: {first: [ms...], cached: [ms...]}, each the time from the start of
 // the navigation until the page is ready: the console's entry screen drawn,
-// or the band view's first plot.
+// or the band view's first plot shown.
 //
 // usage: node slow_phone.mjs NPM_DIR URL console|bands RUNS PROMPT
 // (PROMPT: the entry screen's row 6, whose drawing makes the console ready)
@@ -33,11 +33,12 @@ function readyMark(kind, prompt) {
     window.__vortanoReadyAt ??= performance.now();
   };
   if (kind === 'bands') {
-    // The document has no element yet: the root's attribute is watched
-    // from the document down.
+    // The plot drawn (the view counts its draws on the root) and its frame
+    // shown; the tables and the CSV come after it. The document has no
+    // element yet: the root's attribute is watched from the document down.
     new MutationObserver(() => {
-      if (document.documentElement?.dataset.sweep === 'drawn') mark();
-    }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-sweep'] });
+      if (document.documentElement?.dataset.draws) requestAnimationFrame(mark);
+    }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-draws'] });
     return;
   }
   Object.defineProperty(window, 'vortanoTerminal', {
