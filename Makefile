@@ -283,8 +283,9 @@ serve-web: web
 # The arithmetic's hard cases (float_probe --hard-cases) and the module on
 # every golden input under node's WASI, then the page in headless chromium
 # and in headless firefox-esr: the program's screens, and the page on
-# phones, tablets and desktops, offline and installed; and the band view,
-# its figures checked against the native build's sweep.
+# phones, tablets and desktops, offline and installed; the band view, its
+# figures checked against the native build's sweep; and both on a plain
+# static host in a browser without JavaScript Promise Integration.
 test-web: web program
 	@cmake --build $(BUILD_WEB)/program -j $(JOBS) --target float_probe
 	@VORTANO_MODULE=$(BUILD_WEB)/program/float_probe.wasm node --no-warnings tests/web/run_wasi.mjs \
@@ -293,7 +294,7 @@ test-web: web program
 	  python3 tests/e2e/golden_runs.py tests/web/run_wasi.mjs tests/e2e/golden
 	@VORTANO_MODULE=$(BUILD_WEB)/site/vortano.wasm python3 tests/web/sweep_wasi.py $(BUILD)/vortano
 	@for browser in chromium firefox; do \
-	  for tests in test_browser test_devices test_bands; do \
+	  for tests in test_browser test_devices test_bands test_plain_host; do \
 	    VORTANO_WEB_BUILD=$(BUILD_WEB) VORTANO_BROWSER=$$browser VORTANO_NATIVE=$(abspath $(BUILD))/vortano \
 	      python3 -B -m tests.web.$$tests || exit 1; \
 	  done; \
@@ -301,7 +302,10 @@ test-web: web program
 
 # The module's size, the time from loading the page to the entry screen, a
 # pass's time early and late in a long session in each way of waiting for
-# keys, a 1 MB paste, and the band view's redrawing for a changed entry.
+# keys, a 1 MB paste, the band view's redrawing for a changed entry, both
+# pages' first and cached visits on a slow phone from the project's server
+# and a plain static host, and a long session's passes there without
+# JavaScript Promise Integration.
 bench-web: web
 	@VORTANO_WEB_BUILD=$(BUILD_WEB) python3 -B -m bench.web_figures
 

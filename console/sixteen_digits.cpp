@@ -1,8 +1,10 @@
 #include "console/sixteen_digits.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cstdio>
 
 namespace vortano {
 
@@ -65,12 +67,14 @@ SixteenDigits by_integers(float magnitude) {
   }
 }
 
-// The library's exact conversion, for the rest.
-SixteenDigits by_library(float magnitude) {
+// The rest through printf's exact conversion, which the program links
+// anyway, where the shortest-round-trip tables of std::to_chars would more
+// than double the WebAssembly module's data. Only the characters' places
+// are read: the decimal point's own character does not matter.
+SixteenDigits by_printing(float magnitude) {
   // d.ddddddddddddddde+xx
   char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, static_cast<double>(magnitude),
-                                     std::chars_format::scientific, 15);
+  const int length = std::snprintf(text, sizeof text, "%.15e", static_cast<double>(magnitude));
   char digits[16];
   digits[0] = text[0];
   std::copy(text + 2, text + 17, digits + 1);
@@ -78,7 +82,7 @@ SixteenDigits by_library(float magnitude) {
   std::from_chars(digits, digits + 16, result.digits);
   const char* exponent_start = text + 18;  // after "e"
   if (*exponent_start == '+') ++exponent_start;
-  std::from_chars(exponent_start, written.ptr, result.exponent);
+  std::from_chars(exponent_start, text + length, result.exponent);
   return result;
 }
 
@@ -86,7 +90,7 @@ SixteenDigits by_library(float magnitude) {
 
 SixteenDigits sixteen_digits(float magnitude) {
   const SixteenDigits digits = by_integers(magnitude);
-  return digits.digits != 0 ? digits : by_library(magnitude);
+  return digits.digits != 0 ? digits : by_printing(magnitude);
 }
 
 }  // namespace vortano

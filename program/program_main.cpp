@@ -11,12 +11,14 @@
 #include "platform/stream_os.h"
 #include "program/command_line.h"
 #include "program/program_end.h"
+#include "program/terminate_handler.h"
 #include "runtime/error_report.h"
 #include "runtime/float_environment.h"
 
 namespace vortano {
 
 int program_main(int argc, char* argv[], FloatSelfTest self_test) {
+  install_terminate_handler();
   // Before anything is written, so that every way in ends a failed write
   // the same way.
   platform::prepare_standard_streams();

@@ -57,5 +57,37 @@ TEST(SixteenDigits, AgreeWithTheLibrarysExactConversionForEverySortOfSingle) {
   for (int i = 0; i < 200'000; ++i) expect_exact(finite(random));
 }
 
+// Below about 0.01 and from about 10^16 up the integer scaling does not
+// reach: the digits come from the fallback conversion, here compared with
+// the exact decimal values, ties at the 16th digit included.
+TEST(SixteenDigits, BeyondTheIntegerScalingAreTheExactValuesDigits) {
+  struct Case {
+    std::uint32_t bits;
+    std::uint64_t digits;
+    int exponent;
+  };
+  const Case cases[] = {
+      {0x0000'0001, 1401298464324817, -45},  // the least subnormal
+      {0x007F'FFFF, 1175494210692441, -38},  // the greatest subnormal
+      {0x0080'0000, 1175494350822288, -38},  // the least normal
+      {0x7F7F'FFFF, 3402823466385289, 38},   // the greatest
+      {0x0DA2'4260, 1000000003171077, -30},  // 1e-30
+      {0x3A83'126F, 1000000047497451, -3},   // 0.001
+      {0x3C23'D70A, 9999999776482582, -3},   // just below 0.01
+      {0x5A0E'1BCA, 1000000027256422, 16},   // 1e16
+      {0x60AD'78EC, 1000000020040877, 20},   // 1e20
+      {0x66FF'0C2E, 6022140643549849, 23},   // 6.02214076e23
+      // 105 x 2^-20 = 0.00010013580322265625 and 107 x 2^-20 =
+      // 0.00010204315185546875: halves at the 16th digit, to even.
+      {0x38D2'0000, 1001358032226562, -4},
+      {0x38D6'0000, 1020431518554688, -4},
+  };
+  for (const Case& c : cases) {
+    const SixteenDigits sixteen = sixteen_digits(std::bit_cast<float>(c.bits));
+    EXPECT_EQ(sixteen.digits, c.digits) << "single 0x" << std::hex << c.bits;
+    EXPECT_EQ(sixteen.exponent, c.exponent) << "single 0x" << std::hex << c.bits;
+  }
+}
+
 }  // namespace
 }  // namespace vortano

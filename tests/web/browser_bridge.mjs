@@ -5,7 +5,8 @@
 // usage: node browser_bridge.mjs SITE_DIR NPM_DIR
 // The browser is $VORTANO_BROWSER: chromium (the default; $VORTANO_CHROMIUM,
 // or chromium on the PATH), driven over the DevTools protocol, or firefox
-// (Debian's firefox-esr; $VORTANO_FIREFOX), driven over WebDriver BiDi.
+// (Debian's firefox-esr; $VORTANO_FIREFOX), driven over WebDriver BiDi;
+// with VORTANO_JSPI=0 its pages have no JavaScript Promise Integration.
 // puppeteer-core comes from NPM_DIR (make web installs it there) and
 // downloads nothing.
 //
@@ -125,6 +126,14 @@ async function launch(browserName, profile) {
   if (process.getuid?.() === 0) flags.push('--no-sandbox');
   return puppeteer.launch({ executablePath: browserPath('chromium', 'VORTANO_CHROMIUM'), headless: true,
     args: flags, defaultViewport: DESKTOP });
+}
+
+// With VORTANO_JSPI=0, runs in every page before its own scripts: the
+// page's WebAssembly without JavaScript Promise Integration, as in a
+// browser that lacks it.
+function withoutJspi() {
+  delete WebAssembly.Suspending;
+  delete WebAssembly.promising;
 }
 
 // Runs in the page before its own scripts: once the page sets
@@ -251,6 +260,7 @@ async function newPage(mark, viewport) {
     if (message.type() === 'error') pageErrors.push(message.text());
   });
   await page.setViewport(viewport ?? DESKTOP);
+  if (process.env.VORTANO_JSPI === '0') await page.evaluateOnNewDocument(withoutJspi);
   await page.evaluateOnNewDocument(probe, mark);
 }
 

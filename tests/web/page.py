@@ -28,10 +28,15 @@ class Browser:
     """One headless browser, behind the bridge: chromium, or firefox-esr
     with VORTANO_BROWSER=firefox."""
 
-    def __init__(self, touch=False):
+    def __init__(self, touch=False, jspi=True, name=None):
         """touch: a browser whose driver has no touch screen to emulate
-        (firefox) is made one with a touch screen of its own."""
-        environment = dict(os.environ, VORTANO_TOUCH="1" if touch else "0")
+        (firefox) is made one with a touch screen of its own. jspi false:
+        its pages lack JavaScript Promise Integration. name: chromium or
+        firefox, rather than VORTANO_BROWSER's."""
+        environment = dict(os.environ, VORTANO_TOUCH="1" if touch else "0",
+                           VORTANO_JSPI="1" if jspi else "0")
+        if name is not None:
+            environment["VORTANO_BROWSER"] = name
         self.process = subprocess.Popen(
             ["node", os.path.join(HERE, "browser_bridge.mjs"), os.path.join(BUILD, "site"),
              os.path.join(BUILD, "npm")],

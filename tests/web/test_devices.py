@@ -308,6 +308,21 @@ class OfflineAndInstalled(DeviceTestCase):
         finally:
             self.b.command("server", running=True)
 
+    def test_what_the_cache_keeps(self):
+        """Every file the pages use, and neither the source tarball, which
+        is fetched when its link is followed, nor the compressed copies
+        (the service worker script the browser keeps itself)."""
+        self.open(DESKTOP)
+        self.wait_controlled()
+        kept = self.b.evaluate("caches.keys().then(([name]) => caches.open(name)).then((cache) => cache.keys())"
+                               ".then((requests) => requests.map((r) => new URL(r.url).pathname))")
+        site = os.listdir(os.path.join(BUILD, "site"))
+        used = [f"/{name}" for name in site
+                if not name.endswith((".br", ".gz")) and name not in ("sw.js", "vortano-source.tar.gz")]
+        self.assertIn("vortano-source.tar.gz", site)
+        self.assertIn("vortano.wasm.br", site)
+        self.assertEqual(sorted(kept), sorted(["/", *used]))
+
     def test_new_build_replaces_the_cache(self):
         self.open(DESKTOP)
         self.wait_controlled()

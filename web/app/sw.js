@@ -1,8 +1,10 @@
-// The site's service worker: every file of this build in a cache of its own,
-// the site served from it (so that after one visit it works with no network),
-// and every answer given the headers of cross-origin isolation, which a
-// plain static host does not send and the program's Worker needs.
-// tools/build-web-site fills in the build's version and its files.
+// The site's service worker: every file of this build that the pages use in
+// a cache of its own, the site served from it (so that after one visit it
+// works with no network), and every answer given the headers of cross-origin
+// isolation, which a plain static host does not send and the program's
+// Worker needs. The source tarball is not kept: it is fetched when its link
+// is followed. tools/build-web-site fills in the build's version and the
+// files; the pages register the worker once they have started.
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
 const CACHE = `vortano-${VERSION}`;

@@ -5,7 +5,7 @@ import { setLanguage, storedLanguage, texts } from './page_texts.js';
 import { BANDS, SHAPES, SIZES, WAYS, addressOf, designFromAddress, sweepArguments } from './bands_design.js';
 import { MESSAGES } from './bands_texts.js';
 import { fillRows, fillSummary } from './bands_table.js';
-import { BandPlot } from './bands_plot.js';
+import { loadModule } from './module_load.js';
 
 const root = document.documentElement;
 const form = document.getElementById('design');
@@ -75,7 +75,13 @@ function nameOptions(language) {
   for (const option of form.querySelectorAll('option[data-it]')) option.textContent = option.dataset[language];
 }
 
-const plot = new BandPlot(field('plots'), () => (innerHeight < 500 ? 150 : 190));
+// The charts' module (uPlot, the largest script) is evaluated while the
+// first sweep runs rather than before anything else can start: the plot is
+// there by the time a sweep is.
+let plot = null;
+const plotLoaded = import('./bands_plot.js').then(({ BandPlot }) => {
+  plot = new BandPlot(field('plots'), () => (innerHeight < 500 ? 150 : 190));
+});
 
 // The runs of the sweep: one at a time in the Worker; a design changed
 // meanwhile is computed next, and those it replaced never.
@@ -145,12 +151,13 @@ function outcomeOf(answer) {
 
 // The plot first; the tables once its frame is shown, since a long table
 // takes a while to lay out.
-function draw(drawn) {
+async function draw(drawn) {
+  await plotLoaded;
   sweep = drawn;
   plot.draw(sweep.rows, Number(sweep.loop.length_m), root.dataset.language);
   show({ key: 'drawn', rows: sweep.rows.length, faults: sweep.rows.filter((row) => row.fault).length });
   root.dataset.draws = String(Number(root.dataset.draws ?? 0) + 1);
-  return new Promise((done) => requestAnimationFrame(() => setTimeout(() => {
+  await new Promise((done) => requestAnimationFrame(() => setTimeout(() => {
     fillRows(field('rows'), drawn);
     fillSummary(field('summary'), drawn);
     done();
@@ -218,20 +225,20 @@ async function open() {
   fillForm(design);
   history.replaceState(null, '', addressOf(design));
   show({ key: 'loading' });
-  // The service worker keeps the site, this view too, for offline use.
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register('sw.js').catch((error) => console.warn('vortano: no service worker:', error));
-  }
   try {
-    const response = await fetch('vortano.wasm');
-    if (!response.ok) throw new Error(`vortano.wasm: ${response.status} ${response.statusText}`);
-    worker.postMessage({ module: await WebAssembly.compile(await response.arrayBuffer()) });
+    worker.postMessage({ module: await loadModule() });
   } catch (error) {
     show({ key: 'loadFailed', error: error.message });
     return;
   }
   moduleReady = true;
   computeNext();
+  // The service worker keeps the site, this view too, for offline use; it
+  // is registered once the first sweep is under way, so that what it
+  // fetches never competes with what the view's start needs.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch((error) => console.warn('vortano: no service worker:', error));
+  }
 }
 
 open();

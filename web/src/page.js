@@ -5,6 +5,7 @@ import { Terminal } from './xterm.js';
 import { KeyQueue, WayNotStarted } from './wasi_terminal.js';
 import { bestWay, wayNamed } from './ways.js';
 import { fitScreen } from './screen_fit.js';
+import { loadModule } from './module_load.js';
 import { keepChoice, setLanguage, storedChoice, storedLanguage, texts } from './page_texts.js';
 
 const COLUMNS = 80;
@@ -202,11 +203,12 @@ async function start() {
 
 // The service worker keeps the site for offline use and serves it with the
 // headers of cross-origin isolation, which the Worker's shared memory needs.
-// Nothing waits for it: a load it does not serve (the first visit, or one
-// while it installs) runs the program the next way, and a later load, which
-// it serves, is isolated. A reload to take the isolation at once would lose
-// what was typed, and could come back from the back/forward cache as the
-// page that had asked for it.
+// It is registered once the program has started, so that what it fetches
+// never competes with what the start needs. Nothing waits for it: a load it
+// does not serve (the first visit, or one while it installs) runs the
+// program the next way, and a later load, which it serves, is isolated. A
+// reload to take the isolation at once would lose what was typed, and could
+// come back from the back/forward cache as the page that had asked for it.
 function keepForOffline() {
   if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
   navigator.serviceWorker.register('sw.js').catch((error) => console.warn('vortano: no service worker:', error));
@@ -253,11 +255,7 @@ function showHint() {
 async function open() {
   setLanguage(storedLanguage());
   showStatus({ key: 'loading' });
-  keepForOffline();
-  const loading = fetch('vortano.wasm').then((response) => {
-    if (!response.ok) throw new Error(`vortano.wasm: ${response.status} ${response.statusText}`);
-    return response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
-  });
+  const loading = loadModule();
   // The widget measures its cells when it opens: the font first.
   const font = fontLoaded();
   const inTime = await Promise.race([font, new Promise((done) => setTimeout(() => done(null), FONT_WAIT_MS))]);
@@ -286,6 +284,7 @@ async function open() {
     return;
   }
   start();
+  keepForOffline();
 }
 
 open();
