@@ -28,10 +28,11 @@ class Browser:
     """One headless browser, behind the bridge: chromium, or firefox-esr
     with VORTANO_BROWSER=firefox."""
 
-    def __init__(self, touch=False):
+    def __init__(self, touch=False, languages="it-IT,it"):
         """touch: a browser whose driver has no touch screen to emulate
-        (firefox) is made one with a touch screen of its own."""
-        environment = dict(os.environ, VORTANO_TOUCH="1" if touch else "0")
+        (firefox) is made one with a touch screen of its own. languages:
+        the browser's own, best first, as its settings give them."""
+        environment = dict(os.environ, VORTANO_TOUCH="1" if touch else "0", VORTANO_LANGUAGES=languages)
         self.process = subprocess.Popen(
             ["node", os.path.join(HERE, "browser_bridge.mjs"), os.path.join(BUILD, "site"),
              os.path.join(BUILD, "npm")],

@@ -15,6 +15,7 @@ chooses chromium or firefox, VORTANO_WEB_BUILD the web build)."""
 import csv
 import io
 import json
+import math
 import os
 import subprocess
 import sys
@@ -24,9 +25,11 @@ import unittest
 from tests.web.page import BUILD, HERE, Browser
 
 PORTRAIT = {"width": 390, "height": 844, "deviceScaleFactor": 3, "isMobile": True, "hasTouch": True}
+SMALL_PORTRAIT = {"width": 360, "height": 640, "deviceScaleFactor": 3, "isMobile": True, "hasTouch": True}
 LANDSCAPE = {"width": 844, "height": 390, "deviceScaleFactor": 3, "isMobile": True, "hasTouch": True}
 DESKTOP = {"width": 1280, "height": 800}
-VIEWPORTS = {"phone portrait": PORTRAIT, "phone landscape": LANDSCAPE, "desktop": DESKTOP}
+VIEWPORTS = {"phone portrait": PORTRAIT, "small phone portrait": SMALL_PORTRAIT, "phone landscape": LANDSCAPE,
+             "desktop": DESKTOP}
 
 WORKED = "length=3&conductor=22&power=100&shape=circle&bands=40,20"
 WORKED_ARGS = ["--length=3", "--conductor=22", "--power=100", "--shape=circle", "--bands=40,20"]
@@ -35,10 +38,42 @@ WORKED_ARGS = ["--length=3", "--conductor=22", "--power=100", "--shape=circle", 
 DRAWN = "document.documentElement.dataset.sweep === 'drawn' && document.documentElement.dataset.csv === 'ready'"
 REFUSED = "document.documentElement.dataset.sweep === 'rejected'"
 CONSOLE_STARTED = "document.documentElement.dataset.blocking !== undefined"
+# The plot and the tables that are shown greyed.
+GREY = ("['plots', 'rows', 'summary'].filter((id) => { const s = getComputedStyle("
+        "document.getElementById(id).closest('#plots, .table-box'));"
+        " return Number(s.opacity) < 0.6 && s.filter.includes('grayscale'); })")
 
 # The cells of a table's body as shown (one language), row by row.
 TABLE = ("[...document.querySelectorAll('#{id} tbody tr')]"
          ".map((tr) => [...tr.cells].map((cell) => cell.innerText.trim()))")
+# The same, each row by its columns' keys (the sweep's names).
+KEYED = ("(() => { const t = document.getElementById('{id}');"
+         " const keys = [...t.tHead.rows[0].cells].map((c) => c.dataset.key);"
+         " return [...t.tBodies[0].rows].map((r) => Object.fromEntries([...r.cells]"
+         ".map((c, i) => [keys[i], c.innerText.trim()]))); })()")
+# The headers of the rows' table as shown, by key.
+HEADERS = ("[...document.querySelectorAll('#rows thead th')]"
+           ".map((th) => [th.dataset.key, th.innerText.replace(/\\s+/g, ' ').trim()])")
+# What the window shows of each control and line of text that must not be
+# cut off: its box, and the part of it that no box around it hides.
+CUT_OFF = """(() => {
+  const width = document.documentElement.clientWidth;
+  const shown = (e) => e.getClientRects().length > 0;
+  return [...document.querySelectorAll('#design input, #design select, #design label, #design legend,'
+      + ' .top button, .top a, #csv, #message')].filter(shown).flatMap((e) => {
+    const box = e.getBoundingClientRect();
+    let left = 0, right = width;
+    for (let a = e.parentElement; a !== null; a = a.parentElement) {
+      if (getComputedStyle(a).overflowX === 'visible') continue;
+      const r = a.getBoundingClientRect();
+      left = Math.max(left, r.left);
+      right = Math.min(right, r.right);
+    }
+    const clipped = box.left < left - 0.5 || box.right > right + 0.5 || e.scrollWidth > e.clientWidth + 1
+      && !['SELECT', 'INPUT'].includes(e.tagName) && getComputedStyle(e).overflowX !== 'visible';
+    return clipped ? [(e.id || e.tagName) + ': ' + e.innerText.slice(0, 40)] : [];
+  });
+})()"""
 # How many pixels of each chart's canvas are drawn on.
 INKED = ("[...document.querySelectorAll('#plots canvas')].map((c) => {"
          " const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data; let n = 0;"
@@ -47,6 +82,17 @@ INKED = ("[...document.querySelectorAll('#plots canvas')].map((c) => {"
 CHARTS = ("[...document.querySelectorAll('#plots canvas')].map((c) => {"
           " const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data; let h = 0;"
           " for (let i = 0; i < d.length; i += 1) h = (h * 31 + d[i]) | 0; return h; })")
+# The on-screen keys' labels of the console page as shown.
+KEY_LABELS = ("[...document.querySelectorAll('#keys button[data-key]')].map((b) => [...b.childNodes]"
+              ".filter((n) => n.nodeType === Node.TEXT_NODE || getComputedStyle(n).display !== 'none')"
+              ".map((n) => n.textContent).join(''))")
+SCREEN_KEY_LABELS = {
+    "it": ["Invio ↵", "Esc", "⌫", "Canc", "←", "→", "Inizio", "Fine", "Ins", "Tab ⇥", "Ctrl+T", "Ctrl+C"],
+    "en": ["Enter ↵", "Esc", "⌫", "Del", "←", "→", "Home", "End", "Ins", "Tab ⇥", "Ctrl+T", "Ctrl+C"],
+}
+CONSOLE_TITLES = {"it": "vortano: calcolo di antenne loop magnetiche", "en": "vortano: magnetic loop antenna calculator"}
+BAND_VIEW_TITLES = {"it": "vortano: la loop sulle bande", "en": "vortano: the loop across the bands"}
+FIGURES_CAPTION = {"it": "Le figure per frequenza", "en": "The figures by frequency"}
 CSV_BYTES = ("fetch(document.getElementById('csv').href).then((r) => r.arrayBuffer())"
              ".then((b) => Array.from(new Uint8Array(b)))")
 
@@ -106,6 +152,9 @@ class BandViewTestCase(unittest.TestCase):
     def table(self, table_id="rows"):
         return self.value(TABLE.replace("{id}", table_id))
 
+    def keyed(self, table_id="rows"):
+        return self.value(KEYED.replace("{id}", table_id))
+
     def retype(self, selector, text):
         """Selects what a field holds and types over it, as a user does."""
         self.b.command("click", selector=selector)
@@ -120,12 +169,16 @@ class BandViewTestCase(unittest.TestCase):
         return int(self.value("document.documentElement.dataset.draws"))
 
     def assert_rows_are_the_sweeps(self, args, where):
-        """The table's rows are the sweep's CSV rows, each figure as the
-        command line writes it (the table's first column is the band)."""
+        """The table's rows are the sweep's CSV rows, every column of them,
+        each figure as the command line writes it and each mark in the
+        page's words (the table has the band besides)."""
         status, output, errors = sweep(args, "csv")
         self.assertEqual(status, 0, errors)
-        expected = [row[:-2] + [{"yes": "sì", "no": "no"}[row[-2]], row[-1]] for row in csv_rows(output)[1:]]
-        self.assertEqual([row[1:] for row in self.table()], expected, where)
+        header, *rows = csv_rows(output)
+        marks = {"yes": "sì", "no": "no"}
+        expected = [{key: marks.get(value, value) for key, value in zip(header, row)} for row in rows]
+        shown = [{key: value for key, value in row.items() if key != "band"} for row in self.keyed()]
+        self.assertEqual(shown, expected, where)
         self.assertEqual(bytes(self.value(CSV_BYTES)), output, f"{where}: the CSV download")
 
 
@@ -146,12 +199,23 @@ class Drawing(BandViewTestCase):
                                   ("20 m", "14"), ("20 m", "14.175"), ("20 m", "14.35")])
                 self.assertEqual([row[:3] for row in self.table("summary")],
                                  [["40 m", "7", "7.2"], ["20 m", "14", "14.35"]])
-                layout = self.value(
-                    "({scroll: document.documentElement.scrollWidth, width: document.documentElement.clientWidth,"
-                    " right: Math.max(...[...document.querySelectorAll('.table-box, #plots, form')]"
-                    ".map((e) => e.getBoundingClientRect().right))})")
-                self.assertLessEqual(layout["scroll"], layout["width"], f"{name}: the page scrolls sideways")
-                self.assertLessEqual(layout["right"], layout["width"], f"{name}: wider than the window")
+                for language in ("it", "en"):
+                    if self.value("document.documentElement.lang") != language:
+                        self.b.command("click", selector="#language")
+                    self.assert_fits(f"{name}, {language}")
+                self.b.command("click", selector="#language")
+                self.value("localStorage.removeItem('vortano.language')")
+
+    def assert_fits(self, where):
+        """Nothing scrolls the page sideways, nothing is wider than the
+        window, and no control or line of the view is cut off."""
+        layout = self.value(
+            "({scroll: document.documentElement.scrollWidth, width: document.documentElement.clientWidth,"
+            " right: Math.max(...[...document.querySelectorAll('.table-box, #plots, form, .plan')]"
+            ".map((e) => e.getBoundingClientRect().right))})")
+        self.assertLessEqual(layout["scroll"], layout["width"], f"{where}: the page scrolls sideways")
+        self.assertLessEqual(layout["right"], layout["width"], f"{where}: wider than the window")
+        self.assertEqual(self.value(CUT_OFF), [], f"{where}: cut off")
 
     def test_tables_read_by_their_headers(self):
         self.visit(WORKED)
@@ -167,6 +231,50 @@ class Drawing(BandViewTestCase):
         for table in (rows, summary):
             self.assertEqual({tuple(c) for c in table["columns"]}, {("TH", "col")})
             self.assertEqual(table["rowHeaders"], [["row"]] * len(table["rowHeaders"]))
+
+    def test_columns_a_builder_reads_first(self):
+        """The band and the frequency, then efficiency, bandwidth,
+        corrected capacitance, peak voltage and current; each header with
+        its unit, a voltage or a current saying what it measures."""
+        self.visit(WORKED)
+        self.b.command("click", selector="#language")
+        self.value("localStorage.removeItem('vortano.language')")
+        headers = self.value(HEADERS)
+        self.assertEqual([key for key, _ in headers[:7]],
+                         ["band", "frequency_mhz", "efficiency_percent", "bandwidth_khz", "corrected_capacitance_pf",
+                          "peak_voltage_kv", "loop_current_a"])
+        shown = dict(headers)
+        for key, text in [("frequency_mhz", "Frequency MHz"), ("efficiency_percent", "Efficiency %"),
+                          ("bandwidth_khz", "Bandwidth kHz"), ("corrected_capacitance_pf", "Corrected capacitance pF"),
+                          ("peak_voltage_kv", "Peak voltage kV, peak"), ("loop_current_a", "Loop current A, RMS"),
+                          ("radiation_resistance", "Radiation resistance milliohm"),
+                          ("voltage_kv", "RF voltage at the capacitor kV, √(P·X·Q)")]:
+            self.assertEqual(shown[key], text)
+        # The first columns stay where they are as the rest scrolls sideways
+        # inside its box, on a phone.
+        self.visit(WORKED, PORTRAIT)
+        where = ("(() => { const box = document.querySelector('.table-box'); const row = box.querySelector('tbody tr');"
+                 " return {box: box.getBoundingClientRect().left, scroll: box.scrollLeft,"
+                 " cells: [...row.cells].slice(0, 3).map((c) => c.getBoundingClientRect().left)}; })()")
+        before = self.value(where)
+        self.value("document.querySelector('.table-box').scrollLeft = 300")
+        after = self.value(where)
+        self.assertGreater(after["scroll"], 200, "the table does not scroll inside its box")
+        self.assertEqual(after["cells"][:2], before["cells"][:2], "the band and the frequency moved")
+        self.assertLess(after["cells"][2], before["cells"][2] - 200, "the figures did not scroll")
+        self.assertEqual(self.value("document.documentElement.scrollLeft"), 0, "the page scrolled")
+
+    def test_bandwidth_on_a_logarithmic_axis(self):
+        """Every band's bandwidth has room: its chart's axis spaces equal
+        ratios equally."""
+        self.visit("length=3&conductor=22&power=100&shape=circle&bands=160,80,40,20,10")
+        widths = sorted(float(row["bandwidth_khz"]) for row in self.keyed())
+        low, middle, high = widths[0], widths[len(widths) // 2], widths[-1]
+        at = self.value(
+            "(() => { const chart = window.vortanoPlot.charts[1];"
+            f" return [{low}, {middle}, {high}].map((v) => chart.valToPos(v, 'y')); }})()")
+        self.assertAlmostEqual((at[0] - at[1]) / (at[1] - at[2]),
+                               math.log(middle / low) / math.log(high / middle), places=3)
 
 
 class Figures(BandViewTestCase):
@@ -200,10 +308,9 @@ class Figures(BandViewTestCase):
 
     def test_worked_example_figures(self):
         self.visit("length=3&conductor=22&power=100&shape=circle&frequencies=14.2,7.1")
-        rows = {row[1]: row for row in self.table()}
-        # Frequency, then efficiency (per cent) and bandwidth (kHz).
-        self.assertEqual((rows["14.2"][4], rows["14.2"][9]), ("65.36819", "17.04867"))
-        self.assertEqual((rows["7.1"][4], rows["7.1"][9]), ("14.29806", "4.87147"))
+        rows = {row["frequency_mhz"]: row for row in self.keyed()}
+        self.assertEqual((rows["14.2"]["efficiency_percent"], rows["14.2"]["bandwidth_khz"]), ("65.36819", "17.04867"))
+        self.assertEqual((rows["7.1"]["efficiency_percent"], rows["7.1"]["bandwidth_khz"]), ("14.29806", "4.87147"))
 
     def test_what_the_address_leaves_out_is_the_worked_examples(self):
         self.visit("bands=40,20")
@@ -222,7 +329,8 @@ class Figures(BandViewTestCase):
 
 class Changes(BandViewTestCase):
     """A changed entry redraws and updates the address; a refused one tells
-    why and keeps the last good plot and table."""
+    why over the last good plot and table, greyed, and leaves the address
+    at the last design accepted."""
 
     def test_changed_entries_redraw(self):
         self.visit(WORKED)
@@ -256,7 +364,7 @@ class Changes(BandViewTestCase):
         ]
         for name, selector, text, args in cases:
             with self.subTest(name):
-                self.visit(WORKED)
+                self.visit(WORKED, PORTRAIT)
                 rows = self.table()
                 self.retype(selector, text)
                 self.wait(REFUSED, "not refused")
@@ -265,17 +373,44 @@ class Changes(BandViewTestCase):
                 self.assertIn(errors.splitlines()[0], self.message())
                 self.assertEqual(self.table(), rows, "the last good table")
                 self.assertEqual(len(self.value(INKED)), 4, "the last good plot")
-                self.assertIn(text, self.value("decodeURIComponent(location.search)"), "the address")
+                self.assert_greyed(errors.splitlines()[0])
+                self.assertEqual(self.value("location.search"), "?" + WORKED, "the address")
+                # Put right, the design is drawn anew, no longer greyed.
+                self.retype(selector, {"#conductor": "22", "#step": "0.05"}[selector])
+                self.wait(f"{DRAWN} && !document.getElementById('results').classList.contains('refused')",
+                          "not drawn again")
+                self.assertEqual(self.value(GREY), [], "still greyed")
         # Far more rows than the page draws: it says so and computes nothing.
-        self.visit("length=3&conductor=22&power=100&shape=circle&from=1&to=30&step=0.0001", ready=REFUSED)
-        self.assertIn("Troppe frequenze", self.message())
+        self.visit(WORKED)
+        self.b.command("click", selector="input[name=way][value='range']")
+        self.retype("#from", "1")
+        self.retype("#to", "30")
+        self.retype("#step", "0.0001")
+        self.wait(f"{REFUSED} && document.getElementById('message').innerText.includes('Troppe frequenze')",
+                  "not refused")
+        self.assert_greyed("Troppe frequenze")
+        self.assertEqual(self.value("location.search"), "?" + WORKED, "the address")
+
+    def assert_greyed(self, said):
+        """The plot and the tables are greyed, with what was refused in
+        view above them."""
+        greyed = self.value(GREY)
+        self.assertEqual(greyed, ["plots", "rows", "summary"], "not greyed")
+        refusal = self.value("(() => { const r = document.getElementById('refusal').getBoundingClientRect();"
+                             " return {text: document.getElementById('refusal').innerText, top: r.top,"
+                             " bottom: r.bottom, plots: document.getElementById('plots').getBoundingClientRect().top};"
+                             " })()")
+        self.assertIn(said, refusal["text"])
+        self.assertLessEqual(refusal["bottom"], refusal["plots"], "the message is not above the plot")
 
     def test_a_refused_address_then_a_good_entry(self):
         self.visit("length=3&conductor=abc&power=100&shape=circle&bands=40,20", ready=REFUSED)
         self.assertEqual(self.table(), [])
+        self.assertEqual(self.value("location.search"), "?length=3&conductor=abc&power=100&shape=circle&bands=40,20")
         self.retype("#conductor", "22")
         self.wait(DRAWN, "not drawn")
         self.assertEqual(len(self.table()), 6)
+        self.assertEqual(self.value("location.search"), "?" + WORKED)
 
 
 class OfflineLanguagesAndLinks(BandViewTestCase):
@@ -322,6 +457,36 @@ class OfflineLanguagesAndLinks(BandViewTestCase):
         self.assertEqual(self.value("document.documentElement.lang"), "en")
         self.b.command("follow", selector="#console-link", ready=CONSOLE_STARTED)
         self.assertEqual(self.value("document.documentElement.lang"), "en")
+
+    def test_the_browsers_language_where_none_is_kept(self):
+        """A first visit follows the browser's languages, the first the page
+        has (English where it has none): the view's texts and title, and the
+        console page's, its on-screen keys too, which then follow the
+        switch; a language chosen at the switch stays."""
+        for languages, language in [("en-US,en", "en"), ("de-DE,it", "it"), ("fr-FR", "en")]:
+            with self.subTest(languages):
+                self.b = Browser(languages=languages)
+                try:
+                    self.check_first_visit(language)
+                finally:
+                    self.b.close()
+                    self.b = BROWSER
+
+    def check_first_visit(self, language):
+        other = {"it": "en", "en": "it"}[language]
+        self.visit(WORKED)
+        self.assertEqual(self.value("document.documentElement.lang"), language)
+        self.assertEqual(self.value("document.title"), BAND_VIEW_TITLES[language])
+        self.assertIn(FIGURES_CAPTION[language], self.value("document.body.innerText"))
+        self.b.command("follow", selector="#console-link", ready=CONSOLE_STARTED)
+        self.assertEqual(self.value("document.documentElement.lang"), language)
+        self.assertEqual(self.value("document.title"), CONSOLE_TITLES[language])
+        self.assertEqual(self.value(KEY_LABELS), SCREEN_KEY_LABELS[language])
+        self.b.command("click", selector="#language")
+        self.assertEqual(self.value(KEY_LABELS), SCREEN_KEY_LABELS[other])
+        self.b.command("visit", path="bands.html?" + WORKED, viewport=DESKTOP, ready=DRAWN)
+        self.assertEqual(self.value("document.title"), BAND_VIEW_TITLES[other])
+        self.assertEqual(self.b.command("errors")["errors"], [], "errors on the page")
 
     def test_links_between_the_pages(self):
         self.b.command("visit", path="", ready=CONSOLE_STARTED)

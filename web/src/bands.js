@@ -1,7 +1,8 @@
 // The band view: a loop's figures across the amateur bands (or any
 // frequencies), computed by the program's own sweep (`vortano --sweep`)
-// in a Worker, drawn and tabulated; the design kept in the address.
-import { setLanguage, storedLanguage, texts } from './page_texts.js';
+// in a Worker, drawn and tabulated; the last design the sweep accepted kept
+// in the address.
+import { chooseLanguage, setLanguage, storedLanguage, texts } from './page_texts.js';
 import { BANDS, MOST_ROWS, SHAPES, SIZES, WAYS, addressOf, designFromAddress, rowsEstimate,
   sweepArguments } from './bands_design.js';
 import { MESSAGES } from './bands_texts.js';
@@ -14,6 +15,8 @@ const field = (id) => document.getElementById(id);
 const message = field('message');
 const csvLink = field('csv');
 const bandBoxes = field('bands');
+const results = field('results');
+const refusal = field('refusal');
 
 for (const { band, from, to } of BANDS) {
   const label = document.createElement('label');
@@ -26,9 +29,17 @@ for (const { band, from, to } of BANDS) {
   bandBoxes.append(label);
 }
 
+const REFUSALS = ['rejected', 'tooMany', 'failed', 'loadFailed'];
+
+// The view's message; one that refuses the entries greys what the last
+// design accepted gives, and says why over it too.
 function show(text) {
-  message.classList.toggle('error', ['rejected', 'tooMany', 'failed', 'loadFailed'].includes(text.key));
+  const refused = REFUSALS.includes(text.key);
+  message.classList.toggle('error', refused);
   message.replaceChildren(...texts(text, MESSAGES));
+  results.classList.toggle('refused', refused && sweep !== null);
+  refusal.hidden = !(refused && sweep !== null);
+  refusal.replaceChildren(...(refused ? texts(text, MESSAGES) : []));
 }
 
 // The form's design; the bands typed in the address stay as typed until a
@@ -77,6 +88,8 @@ function nameOptions(language) {
 }
 
 const plot = new BandPlot(field('plots'), () => (innerHeight < 500 ? 150 : 190));
+// For tests, and anyone else who wants the charts' scales.
+window.vortanoPlot = plot;
 
 // The runs of the sweep: one at a time in the Worker; a design changed
 // meanwhile is computed next, and those it replaced never.
@@ -169,6 +182,7 @@ async function computeNext() {
     if (outcome === null) {
       try {
         await draw(JSON.parse(decoder.decode(answer.stdout)));
+        history.replaceState(null, '', addressOf(asked));
       } catch (error) {
         outcome = { key: 'failed', error: error.message };
       }
@@ -192,7 +206,6 @@ function changed() {
   showWay();
   if (JSON.stringify(next) === JSON.stringify(design)) return;
   design = next;
-  history.replaceState(null, '', addressOf(design));
   wanted = design;
   computeNext();
 }
@@ -207,7 +220,7 @@ bandBoxes.addEventListener('change', () => {
 
 field('language').addEventListener('click', () => {
   const language = root.dataset.language === 'it' ? 'en' : 'it';
-  setLanguage(language);
+  chooseLanguage(language);
   nameOptions(language);
   if (sweep !== null) plot.draw(sweep.rows, Number(sweep.loop.length_m), language);
 });
@@ -217,7 +230,6 @@ async function open() {
   setLanguage(language);
   nameOptions(language);
   fillForm(design);
-  history.replaceState(null, '', addressOf(design));
   show({ key: 'loading' });
   // The service worker keeps the site, this view too, for offline use.
   if ('serviceWorker' in navigator && window.isSecureContext) {

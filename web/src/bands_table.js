@@ -1,7 +1,8 @@
 // The sweep's rows and its per-band summary as HTML tables, every header a
 // <th> with its scope, so that a screen reader tells each figure with its
 // column and its frequency. Both languages are in the cells; the page shows
-// one.
+// one. The first columns (the band, and the frequency of a row) are
+// `fixed`: they stay in place as the rest scrolls sideways.
 import { bilingual } from './page_texts.js';
 import { COLUMNS, SUMMARY_COLUMNS } from './bands_texts.js';
 
@@ -14,16 +15,20 @@ function element(name, attributes = {}, children = []) {
   return made;
 }
 
-function header(column, scope = 'col') {
-  const unit = column.unit ? [' ', element('span', { class: 'unit' }, [column.unit])] : [];
-  return element('th', { scope }, [...bilingual(column.it, column.en), ...unit]);
+// A column's header: its name, then its unit and what a voltage or a
+// current measures (RMS or peak).
+function header(column, fixed) {
+  const said = column.measure ? bilingual(`, ${column.measure[0]}`, `, ${column.measure[1]}`) : [];
+  const unit = column.unit || said.length ? [' ', element('span', { class: 'unit' }, [column.unit, ...said])] : [];
+  return element('th', { scope: 'col', 'data-key': column.key, ...(fixed ? { class: 'fixed' } : {}) },
+    [...bilingual(column.it, column.en), ...unit]);
 }
 
 const yesNo = (flag) => (flag ? bilingual('sì', 'yes') : bilingual('no', 'no'));
 const bandName = (band) => (band === null ? bilingual('tutte', 'all') : [`${band} m`]);
 
-function headRow(table, columns) {
-  table.tHead.replaceChildren(element('tr', {}, columns.map((column) => header(column))));
+function headRow(table, columns, fixed) {
+  table.tHead.replaceChildren(element('tr', {}, columns.map((column, i) => header(column, i < fixed))));
 }
 
 function caption(table, it, en) {
@@ -43,12 +48,12 @@ function loopWords(loop) {
 export function fillRows(table, sweep) {
   const [it, en] = loopWords(sweep.loop);
   caption(table, `Le figure per frequenza: ${it}`, `The figures by frequency: ${en}`);
-  headRow(table, [{ key: 'band', it: 'Banda', en: 'Band', unit: '' }, ...COLUMNS]);
+  headRow(table, [{ key: 'band', it: 'Banda', en: 'Band', unit: '' }, ...COLUMNS], 2);
   const rows = sweep.rows.map((row) => {
-    const cells = [element('td', {}, row.band === null ? [] : [`${row.band} m`])];
+    const cells = [element('td', { class: 'fixed' }, row.band === null ? [] : [`${row.band} m`])];
     for (const column of COLUMNS) {
       const value = row[column.key];
-      if (column.key === 'frequency_mhz') cells.push(element('th', { scope: 'row', class: 'number' }, [value]));
+      if (column.key === 'frequency_mhz') cells.push(element('th', { scope: 'row', class: 'number fixed' }, [value]));
       else if (column.key === 'over_third_wavelength') cells.push(element('td', {}, yesNo(value)));
       else if (column.key === 'fault') cells.push(element('td', { class: 'fault' }, [value]));
       else cells.push(element('td', { class: 'number' }, [value]));
@@ -62,10 +67,10 @@ export function fillRows(table, sweep) {
 // One row a band (one for the whole range without bands).
 export function fillSummary(table, sweep) {
   caption(table, 'Il riepilogo per banda', 'The summary by band');
-  headRow(table, SUMMARY_COLUMNS);
+  headRow(table, SUMMARY_COLUMNS, 1);
   const rows = sweep.summary.map((summary) => element('tr', {}, SUMMARY_COLUMNS.map((column) => {
     const value = summary[column.key];
-    if (column.key === 'band') return element('th', { scope: 'row' }, bandName(value));
+    if (column.key === 'band') return element('th', { scope: 'row', class: 'fixed' }, bandName(value));
     if (column.key === 'over_third_wavelength') return element('td', {}, yesNo(value));
     return element('td', { class: 'number' }, [String(value)]);
   })));
