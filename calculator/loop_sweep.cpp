@@ -270,22 +270,26 @@ void SweepSummary::add(const SweepRow& row) {
     from_mhz = std::min(from_mhz, row.frequency_mhz);
     to_mhz = std::max(to_mhz, row.frequency_mhz);
   }
-  const bool first_computed = !computed();
+  const bool first_tunable = !any_tunable();
   ++rows;
   if (!row.fault.empty()) {
     ++faults;
     return;
   }
+  over_third_wavelength = over_third_wavelength || row.over_third_wavelength;
+  if (!row.tunable) {
+    ++not_tunable;
+    return;
+  }
   const float capacitance = row.results.corrected_capacitance_pf;
-  if (first_computed) {
+  if (first_tunable) {
     min_corrected_capacitance_pf = max_corrected_capacitance_pf = capacitance;
-    max_peak_voltage_kv = row.peak_voltage_kv;
+    max_capacitor_peak_kv = row.capacitor_peak_kv;
   } else {
     min_corrected_capacitance_pf = std::min(min_corrected_capacitance_pf, capacitance);
     max_corrected_capacitance_pf = std::max(max_corrected_capacitance_pf, capacitance);
-    max_peak_voltage_kv = std::max(max_peak_voltage_kv, row.peak_voltage_kv);
+    max_capacitor_peak_kv = std::max(max_capacitor_peak_kv, row.capacitor_peak_kv);
   }
-  over_third_wavelength = over_third_wavelength || row.over_third_wavelength;
 }
 
 }  // namespace vortano

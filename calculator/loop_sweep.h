@@ -95,13 +95,16 @@ struct SweepSummary {
   float to_mhz = 0;
   std::size_t rows = 0;
   std::size_t faults = 0;
-  // Of the rows that computed; meaningful only when computed() is true.
+  std::size_t not_tunable = 0;  // of the rows that computed
+  // Of the rows that computed and can be tuned; meaningful only when
+  // any_tunable() is true.
   float min_corrected_capacitance_pf = 0;
   float max_corrected_capacitance_pf = 0;
-  float max_peak_voltage_kv = 0;
+  float max_capacitor_peak_kv = 0;
   bool over_third_wavelength = false;
 
   bool computed() const { return rows > faults; }
+  bool any_tunable() const { return rows > faults + not_tunable; }
   void add(const SweepRow& row);
 };
 

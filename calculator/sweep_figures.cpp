@@ -17,17 +17,29 @@ Extended speed_of_light() {
                    static_cast<std::uint16_t>(extended_format::exponent_bias + exponent)});
 }
 
-}  // namespace
-
-void compute_peak_voltage(const LoopInputs& /*in*/, SweepRow& row) {
-  const Extended two = 2.0f;
-  row.peak_voltage_kv = store_single(square_root(two) * row.results.voltage_kv);
+// √(P / R), R in ohms.
+Extended circuit_current(const LoopInputs& in, const LoopResults& results) {
+  const Extended hundred = 100.0f;
+  const Extended ohms =
+      (Extended(results.radiation_resistance) + results.loss_resistance) / hundred;
+  return square_root(Extended(in.power_w) / ohms);
 }
 
-void compute_loop_current(const LoopInputs& /*in*/, SweepRow& row) {
+}  // namespace
+
+void compute_capacitor_rms(const LoopInputs& in, SweepRow& row) {
   const Extended thousand = 1000.0f;
-  row.loop_current_a =
-      store_single(Extended(row.results.voltage_kv) * thousand / row.results.reactance_ohm);
+  const Extended volts = Extended(row.results.reactance_ohm) * circuit_current(in, row.results);
+  row.capacitor_rms_kv = store_single(volts / thousand);
+}
+
+void compute_capacitor_peak(const LoopInputs& /*in*/, SweepRow& row) {
+  const Extended two = 2.0f;
+  row.capacitor_peak_kv = store_single(square_root(two) * row.capacitor_rms_kv);
+}
+
+void compute_current_rms(const LoopInputs& in, SweepRow& row) {
+  row.current_rms_a = store_single(circuit_current(in, row.results));
 }
 
 void compute_length_wavelengths(const LoopInputs& in, SweepRow& row) {
@@ -39,6 +51,10 @@ void compute_length_wavelengths(const LoopInputs& in, SweepRow& row) {
 
 void mark_over_third_wavelength(const LoopInputs& /*in*/, SweepRow& row) {
   row.over_third_wavelength = static_cast<double>(row.length_wavelengths) * 3.0 > 1.0;
+}
+
+void mark_tunable(const LoopInputs& /*in*/, SweepRow& row) {
+  row.tunable = row.results.corrected_capacitance_pf > 0;
 }
 
 }  // namespace vortano

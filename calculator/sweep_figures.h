@@ -13,10 +13,12 @@ namespace vortano {
 struct SweepRow {
   float frequency_mhz = 0;
   LoopResults results;
-  float peak_voltage_kv = 0;
-  float loop_current_a = 0;
+  float capacitor_rms_kv = 0;
+  float capacitor_peak_kv = 0;
+  float current_rms_a = 0;
   float length_wavelengths = 0;
   bool over_third_wavelength = false;
+  bool tunable = false;
   // How many of the row's figures, in the order of its columns, were
   // computed: all of them, or those the results screen shows before it
   // reports the fault (the others, and the marks, then mean nothing).
@@ -26,13 +28,23 @@ struct SweepRow {
   std::string_view fault;
 };
 
-// √2 × the screen's voltage.
-void compute_peak_voltage(const LoopInputs& in, SweepRow& row);
-// That voltage over the reactance.
-void compute_loop_current(const LoopInputs& in, SweepRow& row);
+// The circuit at full power: the transmitter's P watts are all spent in
+// the loop's resistance R = (radiation + loss) / 100 ohms (the screen's
+// resistances are hundredths of an ohm), so its current is √(P / R) RMS and
+// the capacitor, across the reactance X, has X·√(P / R) RMS.
+
+// X·√(P / R) / 1000.
+void compute_capacitor_rms(const LoopInputs& in, SweepRow& row);
+// √2 × that.
+void compute_capacitor_peak(const LoopInputs& in, SweepRow& row);
+// √(P / R).
+void compute_current_rms(const LoopInputs& in, SweepRow& row);
 // The conductor's length over the wavelength.
 void compute_length_wavelengths(const LoopInputs& in, SweepRow& row);
 // Longer than a third of the wavelength, past what the formulas hold for.
 void mark_over_third_wavelength(const LoopInputs& in, SweepRow& row);
+// A corrected capacitance above zero: at or below it, the loop's own
+// capacitance, as the formulas estimate it, is more than it needs.
+void mark_tunable(const LoopInputs& in, SweepRow& row);
 
 }  // namespace vortano

@@ -16,7 +16,7 @@ struct NamedOption {
   SweepOptionField field;
 };
 
-constexpr std::array<NamedOption, 12> named_options{{
+constexpr std::array<NamedOption, 14> named_options{{
     {"length", &SweepOptions::length},
     {"loop-diameter", &SweepOptions::loop_diameter},
     {"side", &SweepOptions::side},
@@ -29,6 +29,8 @@ constexpr std::array<NamedOption, 12> named_options{{
     {"frequencies", &SweepOptions::frequencies},
     {"bands", &SweepOptions::bands},
     {"format", &SweepOptions::format},
+    {"capacitor", &SweepOptions::capacitor},
+    {"capacitor-rating", &SweepOptions::capacitor_rating},
 }};
 
 // What went wrong, carried out of the checks to the one place that answers.
@@ -84,6 +86,37 @@ SweepFormat format_option(const std::optional<std::string>& text) {
   if (*text == "csv") return SweepFormat::csv;
   if (*text == "json") return SweepFormat::json;
   throw OptionError{"--format: " + quoted(*text) + " is not text, csv or json"};
+}
+
+// MIN-MAX in pF: the dash that parts them is the first one that neither
+// starts the text nor follows an exponent's letter.
+BuildersCapacitor capacitor_option(const SweepOptions& options) {
+  BuildersCapacitor capacitor;
+  if (options.capacitor) {
+    const std::string_view text = *options.capacitor;
+    std::size_t dash = std::string_view::npos;
+    for (std::size_t i = 1; i < text.size() && dash == std::string_view::npos; ++i) {
+      const char before = static_cast<char>(text[i - 1] | 0x20);
+      if (text[i] == '-' && before != 'e' && before != 'd') dash = i;
+    }
+    if (dash == std::string_view::npos)
+      throw OptionError{"--capacitor: " + quoted(text) + " is not MIN-MAX (pF)"};
+    const float min = number_option("capacitor", text.substr(0, dash));
+    const float max = number_option("capacitor", text.substr(dash + 1));
+    if (min < 0) throw OptionError{"--capacitor: " + quoted(text) + " is below zero"};
+    if (min > max)
+      throw OptionError{"--capacitor: " + quoted(text) + " has its least above its most"};
+    capacitor.min_pf = min;
+    capacitor.max_pf = max;
+  }
+  if (options.capacitor_rating) {
+    const float rating = number_option("capacitor-rating", *options.capacitor_rating);
+    if (!(rating > 0))
+      throw OptionError{"--capacitor-rating: " + quoted(*options.capacitor_rating) +
+                        " must be above zero (kV, peak)"};
+    capacitor.rating_kv = rating;
+  }
+  return capacitor;
 }
 
 SweepLoop loop_option(const SweepOptions& options) {
@@ -199,6 +232,7 @@ std::variant<SweepRequest, std::string> sweep_request(const SweepOptions& option
     request.format = format_option(options.format);
     request.loop = loop_option(options);
     request.groups = frequency_groups(options);
+    request.capacitor = capacitor_option(options);
     return request;
   } catch (OptionError& error) {
     return std::move(error.message);

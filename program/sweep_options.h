@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calculator/loop_sweep.h"
+#include "calculator/tuning_plan.h"
 
 namespace vortano {
 
@@ -26,6 +27,8 @@ struct SweepOptions {
   std::optional<std::string> frequencies;
   std::optional<std::string> bands;
   std::optional<std::string> format;
+  std::optional<std::string> capacitor;
+  std::optional<std::string> capacitor_rating;
 };
 
 // The field of an option, by its name without the dashes ("loop-diameter");
@@ -40,6 +43,7 @@ struct SweepRequest {
   // One group per band with --bands, else one for the whole range.
   std::vector<FrequencyGroup> groups;
   SweepFormat format = SweepFormat::text;
+  BuildersCapacitor capacitor;
 };
 
 // The request, or what is wrong with the options (one line, without the

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "calculator/figure_table.h"
 #include "calculator/loop_shapes.h"
+#include "calculator/tuning_plan.h"
 #include "console/number_display.h"
 #include "platform/code_page_437.h"
 
@@ -18,13 +20,16 @@ namespace {
 
 // The row's fields, in the order of the CSV header and the JSON keys: the
 // frequency, every figure of the figure table under its name, its marks,
-// then the fault.
-constexpr std::size_t key_count = 1 + row_figures.size() + sweep_marks.size() + 1;
+// how the builder's capacitor meets the row, then the fault.
+constexpr std::array<std::string_view, 2> capacitor_keys{"capacitor_tunes", "voltage_margin"};
+constexpr std::size_t key_count =
+    1 + row_figures.size() + sweep_marks.size() + capacitor_keys.size() + 1;
 constexpr std::array<std::string_view, key_count> row_keys = [] {
   std::array<std::string_view, key_count> keys{"frequency_mhz"};
   std::size_t next = 1;
   for (const RowFigure& figure : row_figures) keys[next++] = figure.name;
   for (const SweepMark& mark : sweep_marks) keys[next++] = mark.name;
+  for (const std::string_view key : capacitor_keys) keys[next++] = key;
   keys[next] = "fault";
   return keys;
 }();
@@ -44,22 +49,35 @@ std::string utf8_text(std::string_view text) {
   return utf8;
 }
 
-// Computes every row in order and hands each to the format, with the
-// summary of its group; then every summary.
-template <typename OnRow>
-std::vector<SweepSummary> run_rows(const SweepRequest& request, OnRow on_row) {
+// Every row in order, each handed to the format with its group and how
+// the builder's capacitor meets it; then every summary and the plan.
+struct SweepTotals {
   std::vector<SweepSummary> summaries;
+  TuningPlan plan;
+};
+
+template <typename OnRow>
+SweepTotals run_rows(const SweepRequest& request, OnRow on_row) {
+  SweepTotals totals{{}, TuningPlan(request.capacitor)};
   const SweepCalculator calculator(request.loop);
   for (const FrequencyGroup& group : request.groups) {
-    SweepSummary& summary = summaries.emplace_back();
+    SweepSummary& summary = totals.summaries.emplace_back();
     summary.band = group.band;
+    totals.plan.start_group(group.band);
     for (const float frequency : group.frequencies_mhz) {
       const SweepRow row = calculator.row(frequency);
+      const CapacitorFit fit = capacitor_fit(row, request.capacitor);
       summary.add(row);
-      on_row(group, row);
+      totals.plan.add(row, fit);
+      on_row(group, row, fit);
     }
   }
-  return summaries;
+  totals.plan.finish(calculator);
+  return totals;
+}
+
+std::string optional_figure_text(const std::optional<float>& value) {
+  return value ? figure_text(*value) : std::string();
 }
 
 // CSV -----------------------------------------------------------------------
@@ -81,13 +99,15 @@ void write_csv(const SweepRequest& request, OutputWriter& out) {
     line += key;
   }
   out.write(line + "\n");
-  run_rows(request, [&](const FrequencyGroup&, const SweepRow& row) {
+  run_rows(request, [&](const FrequencyGroup&, const SweepRow& row, const CapacitorFit& fit) {
     line = figure_text(row.frequency_mhz);
     for (std::size_t i = 0; i < row_figures.size(); ++i) {
       line += ',';
       if (i < row.figures) line += figure_text(row_figures[i].of(row));
     }
     for (const SweepMark& mark : sweep_marks) line += row.*mark.member ? ",yes" : ",no";
+    line += fit.tunes ? (*fit.tunes ? ",yes" : ",no") : ",";
+    line += ',' + optional_figure_text(fit.margin);
     line += ',';
     line += csv_field(utf8_text(row.fault));
     line += '\n';
@@ -124,6 +144,61 @@ std::string json_figure(float value, bool present) {
   return json_string(present ? figure_text(value) : std::string());
 }
 
+std::string json_optional_figure(const std::optional<float>& value) {
+  return json_string(optional_figure_text(value));
+}
+
+std::string_view coverage_word(BandCoverage::Coverage coverage) {
+  switch (coverage) {
+    case BandCoverage::Coverage::whole:
+      return "whole";
+    case BandCoverage::Coverage::part:
+      return "part";
+    case BandCoverage::Coverage::none:
+      break;
+  }
+  return "none";
+}
+
+std::string json_plan(const TuningPlan& plan, const std::vector<SweepSummary>& summaries) {
+  const bool tunable = plan.any_tunable();
+  std::string json = "{\"rows\": " + std::to_string(plan.rows());
+  json += ", \"faults\": " + std::to_string(plan.faults());
+  json += ", \"not_tunable\": " + std::to_string(plan.not_tunable());
+  json += ", \"min_corrected_capacitance_pf\": " +
+          json_figure(plan.min_corrected_capacitance_pf(), tunable);
+  json += ", \"max_corrected_capacitance_pf\": " +
+          json_figure(plan.max_corrected_capacitance_pf(), tunable);
+  json += ", \"capacitance_ratio\": " + json_optional_figure(plan.capacitance_ratio());
+  json += ", \"max_capacitor_peak_kv\": " + json_figure(plan.max_peak_kv(), tunable);
+  json += ", \"max_capacitor_peak_mhz\": " + json_figure(plan.max_peak_mhz(), tunable);
+  json += ", \"max_current_rms_a\": " + json_figure(plan.max_current_a(), tunable);
+  json += ", \"not_tunable_from_mhz\": " + json_optional_figure(plan.not_tunable_from_mhz());
+  const BuildersCapacitor& capacitor = plan.capacitor();
+  if (!capacitor.given()) {
+    json += ", \"capacitor\": null";
+  } else {
+    json += ", \"capacitor\": {\"min_pf\": " + json_optional_figure(capacitor.min_pf) +
+            ", \"max_pf\": " + json_optional_figure(capacitor.max_pf) +
+            ", \"rating_kv\": " + json_optional_figure(capacitor.rating_kv) + "}";
+  }
+  json += ", \"bands\": [";
+  for (std::size_t i = 0; i < plan.bands().size(); ++i) {
+    const BandCoverage& band = plan.bands()[i];
+    const bool tuned = band.tuned > 0;
+    if (i > 0) json += ", ";
+    json += "{\"band\": " + json_band(band.band);
+    json += ", \"from_mhz\": " + json_string(figure_text(summaries[i].from_mhz));
+    json += ", \"to_mhz\": " + json_string(figure_text(summaries[i].to_mhz));
+    json += ", \"coverage\": ";
+    json += capacitor.has_range() ? json_string(coverage_word(band.coverage())) : "null";
+    json += ", \"tuned_from_mhz\": " + json_figure(band.tuned_from_mhz, tuned);
+    json += ", \"tuned_to_mhz\": " + json_figure(band.tuned_to_mhz, tuned);
+    json += ", \"least_margin\": " + json_optional_figure(band.least_margin) + "}";
+  }
+  return json + "]}";
+}
+
 void write_json(const SweepRequest& request, OutputWriter& out) {
   const SweepLoop& loop = request.loop;
   out.write("{\"loop\": {\"length_m\": " + json_string(figure_text(loop.length_m)) +
@@ -134,8 +209,8 @@ void write_json(const SweepRequest& request, OutputWriter& out) {
             ", \"value_m\": " + json_string(figure_text(loop.size_m)) + "}},\n \"rows\": [");
   bool first = true;
   std::string line;
-  const std::vector<SweepSummary> summaries =
-      run_rows(request, [&](const FrequencyGroup& group, const SweepRow& row) {
+  const SweepTotals totals = run_rows(
+      request, [&](const FrequencyGroup& group, const SweepRow& row, const CapacitorFit& fit) {
         line = first ? "\n  {\"band\": " : ",\n  {\"band\": ";
         first = false;
         line += json_band(group.band);
@@ -151,13 +226,16 @@ void write_json(const SweepRequest& request, OutputWriter& out) {
           line += mark.name;
           line += row.*mark.member ? "\": true" : "\": false";
         }
+        line += ", \"capacitor_tunes\": ";
+        line += fit.tunes ? (*fit.tunes ? "true" : "false") : "null";
+        line += ", \"voltage_margin\": " + json_optional_figure(fit.margin);
         line += ", \"fault\": " + json_string(utf8_text(row.fault)) + "}";
         out.write(line);
       });
   out.write("\n ],\n \"summary\": [");
   first = true;
-  for (const SweepSummary& summary : summaries) {
-    const bool computed = summary.computed();
+  for (const SweepSummary& summary : totals.summaries) {
+    const bool tunable = summary.any_tunable();
     line = first ? "\n  {\"band\": " : ",\n  {\"band\": ";
     first = false;
     line += json_band(summary.band);
@@ -165,16 +243,17 @@ void write_json(const SweepRequest& request, OutputWriter& out) {
     line += ", \"to_mhz\": " + json_string(figure_text(summary.to_mhz));
     line += ", \"rows\": " + std::to_string(summary.rows);
     line += ", \"faults\": " + std::to_string(summary.faults);
+    line += ", \"not_tunable\": " + std::to_string(summary.not_tunable);
     line += ", \"min_corrected_capacitance_pf\": " +
-            json_figure(summary.min_corrected_capacitance_pf, computed);
+            json_figure(summary.min_corrected_capacitance_pf, tunable);
     line += ", \"max_corrected_capacitance_pf\": " +
-            json_figure(summary.max_corrected_capacitance_pf, computed);
-    line += ", \"max_peak_voltage_kv\": " + json_figure(summary.max_peak_voltage_kv, computed);
+            json_figure(summary.max_corrected_capacitance_pf, tunable);
+    line += ", \"max_capacitor_peak_kv\": " + json_figure(summary.max_capacitor_peak_kv, tunable);
     line += summary.over_third_wavelength ? ", \"over_third_wavelength\": true}"
                                           : ", \"over_third_wavelength\": false}";
     out.write(line);
   }
-  out.write("\n ]}\n");
+  out.write("\n ],\n \"plan\": " + json_plan(totals.plan, totals.summaries) + "}\n");
 }
 
 // Text ----------------------------------------------------------------------
@@ -225,22 +304,104 @@ std::string text_header(const SweepLoop& loop) {
 }
 
 // "  40 m, 7-7.2 MHz: 203.6848 to 218.5221 pF, 5.640069 kV"
+std::string group_name(const AmateurBand* band, float from_mhz, float to_mhz) {
+  std::string name = "  ";
+  if (band != nullptr) name += std::string(band->name) + " m, ";
+  return name + figure_text(from_mhz) + "-" + figure_text(to_mhz) + " MHz: ";
+}
+
 std::string text_summary(const SweepSummary& summary) {
-  std::string line = "  ";
-  if (summary.band != nullptr) line += std::string(summary.band->name) + " m, ";
-  line += figure_text(summary.from_mhz) + "-" + figure_text(summary.to_mhz) + " MHz: ";
+  std::string line = group_name(summary.band, summary.from_mhz, summary.to_mhz);
   if (!summary.computed()) return line + "every row faulted\n";
-  line += figure_text(summary.min_corrected_capacitance_pf) + " to " +
-          figure_text(summary.max_corrected_capacitance_pf) + " pF, " +
-          figure_text(summary.max_peak_voltage_kv) + " kV";
+  if (!summary.any_tunable()) {
+    line += "not tunable";
+  } else {
+    line += figure_text(summary.min_corrected_capacitance_pf) + " to " +
+            figure_text(summary.max_corrected_capacitance_pf) + " pF, " +
+            figure_text(summary.max_capacitor_peak_kv) + " kV";
+    if (summary.not_tunable > 0)
+      line += ", " + std::to_string(summary.not_tunable) + " not tunable";
+  }
   if (summary.faults > 0) line += ", " + std::to_string(summary.faults) + " faulted";
   if (summary.over_third_wavelength) line += " " + std::string(third_mark);
   return line + "\n";
 }
 
+// "Tuning plan over every row:"
+// "  corrected capacitance 45.42313 to 216.7389 pF, ratio 4.771558"
+// "  highest peak voltage 8.312744 kV at 14 MHz, highest current 53.68205 A RMS"
+// "  not tunable from 9.75 MHz (3 rows)"
+std::string text_plan(const TuningPlan& plan) {
+  std::string text = "\nTuning plan over every row:\n";
+  if (plan.rows() == plan.faults()) {
+    text += "  every row faulted\n";
+  } else if (!plan.any_tunable()) {
+    text += "  no row can be tuned\n";
+  } else {
+    text += "  corrected capacitance " + figure_text(plan.min_corrected_capacitance_pf()) + " to " +
+            figure_text(plan.max_corrected_capacitance_pf()) + " pF";
+    if (const auto ratio = plan.capacitance_ratio()) text += ", ratio " + figure_text(*ratio);
+    text += "\n  highest peak voltage " + figure_text(plan.max_peak_kv()) + " kV at " +
+            figure_text(plan.max_peak_mhz()) + " MHz, highest current " +
+            figure_text(plan.max_current_a()) + " A RMS\n";
+  }
+  if (plan.not_tunable() > 0) {
+    const std::string rows =
+        std::to_string(plan.not_tunable()) + (plan.not_tunable() == 1 ? " row" : " rows");
+    if (const auto from = plan.not_tunable_from_mhz()) {
+      text += "  not tunable from " + figure_text(*from) + " MHz (" + rows + ")\n";
+    } else {
+      text += "  not tunable: " + rows + "\n";
+    }
+  }
+  return text;
+}
+
+// "Capacitor 7-250 pF, rated 10 kV peak:"
+// "  40 m, 7-7.2 MHz: tuned whole, least margin 1.28423"
+// "  20 m, 14-14.35 MHz: tuned 14-14.2 MHz only, least margin .9300001 (arcs)"
+std::string text_capacitor(const TuningPlan& plan, const std::vector<SweepSummary>& summaries) {
+  const BuildersCapacitor& capacitor = plan.capacitor();
+  if (!capacitor.given()) return {};
+  std::string text = "Capacitor";
+  if (capacitor.has_range())
+    text += " " + figure_text(*capacitor.min_pf) + "-" + figure_text(*capacitor.max_pf) + " pF";
+  if (capacitor.has_range() && capacitor.rating_kv) text += ",";
+  if (capacitor.rating_kv) text += " rated " + figure_text(*capacitor.rating_kv) + " kV peak";
+  text += ":\n";
+  for (std::size_t i = 0; i < plan.bands().size(); ++i) {
+    const BandCoverage& band = plan.bands()[i];
+    std::string line = group_name(band.band, summaries[i].from_mhz, summaries[i].to_mhz);
+    std::string_view comma;
+    if (capacitor.has_range()) {
+      switch (band.coverage()) {
+        case BandCoverage::Coverage::whole:
+          line += "tuned whole";
+          break;
+        case BandCoverage::Coverage::part:
+          line += "tuned " + figure_text(band.tuned_from_mhz) + "-" +
+                  figure_text(band.tuned_to_mhz) + " MHz only";
+          break;
+        case BandCoverage::Coverage::none:
+          line += "not tuned";
+          break;
+      }
+      comma = ", ";
+    }
+    if (band.least_margin) {
+      line += std::string(comma) + "least margin " + figure_text(*band.least_margin);
+      if (*band.least_margin < 1) line += " (arcs)";
+    } else if (!capacitor.has_range()) {
+      line += "no row can be tuned";
+    }
+    text += line + "\n";
+  }
+  return text;
+}
+
 // The text table's columns after the frequency: a figure each, under two
 // lines of heading. The capacitance is the corrected one: what the
-// capacitor must add.
+// capacitor must add; the voltage is the capacitor's peak.
 struct TextColumn {
   std::string_view top;
   std::string_view bottom;
@@ -251,11 +412,13 @@ constexpr std::array<TextColumn, 7> text_columns{{
     {"effic.", "%", row_figure("efficiency_percent")},
     {"band", "kHz", row_figure("bandwidth_khz")},
     {"", "Q", row_figure("quality_factor")},
-    {"peak", "kV", row_figure("peak_voltage_kv")},
-    {"current", "A", row_figure("loop_current_a")},
+    {"peak", "kV", row_figure("capacitor_peak_kv")},
+    {"current", "A RMS", row_figure("current_rms_a")},
     {"tuning", "pF", row_figure("corrected_capacitance_pf")},
     {"length", "lambda", row_figure("length_wavelengths")},
 }};
+
+constexpr std::string_view not_tunable_mark = "!";
 
 void write_text(const SweepRequest& request, OutputWriter& out) {
   out.write(text_header(request.loop));
@@ -267,8 +430,9 @@ void write_text(const SweepRequest& request, OutputWriter& out) {
   }
   out.write(table_line(top));
   out.write(table_line(bottom));
-  const std::vector<SweepSummary> summaries =
-      run_rows(request, [&](const FrequencyGroup&, const SweepRow& row) {
+  bool any_not_tunable = false;
+  const SweepTotals totals =
+      run_rows(request, [&](const FrequencyGroup&, const SweepRow& row, const CapacitorFit&) {
         const std::string frequency = figure_text(row.frequency_mhz);
         if (!row.fault.empty()) {
           std::string line;
@@ -282,20 +446,27 @@ void write_text(const SweepRequest& request, OutputWriter& out) {
         std::array<std::string_view, texts.size()> cells;
         for (std::size_t i = 0; i < texts.size(); ++i) cells[i] = texts[i];
         std::string line = table_line(cells);
-        if (row.over_third_wavelength) {
-          line.pop_back();
-          line.append(third_mark).push_back('\n');
+        line.pop_back();
+        if (row.over_third_wavelength) line += third_mark;
+        if (!row.tunable) {
+          line += not_tunable_mark;
+          any_not_tunable = true;
         }
-        out.write(line);
+        out.write(line + "\n");
       });
   out.write("\nCorrected capacitor range and highest peak voltage:\n");
   bool over_third = false;
-  for (const SweepSummary& summary : summaries) {
+  for (const SweepSummary& summary : totals.summaries) {
     out.write(text_summary(summary));
     over_third = over_third || summary.over_third_wavelength;
   }
+  out.write(text_plan(totals.plan));
+  out.write(text_capacitor(totals.plan, totals.summaries));
   if (over_third) {
     out.write("* the conductor is longer than 1/3 wavelength, past what the formulas hold for\n");
+  }
+  if (any_not_tunable) {
+    out.write("! not tunable: the loop's own capacitance, as estimated, is more than it needs\n");
   }
 }
 

@@ -127,7 +127,7 @@ TEST(SweepRows, GoOnAfterAFaultAsIfNoneHadHappened) {
   EXPECT_EQ(after.fault, "");
   EXPECT_EQ(bits(after.results.corrected_capacitance_pf),
             bits(before.results.corrected_capacitance_pf));
-  EXPECT_EQ(bits(after.peak_voltage_kv), bits(before.peak_voltage_kv));
+  EXPECT_EQ(bits(after.capacitor_peak_kv), bits(before.capacitor_peak_kv));
 
   // A conductor of no thickness faults every row at its resistance; the
   // row keeps the figure before it, and its marks stay unset.
@@ -143,31 +143,46 @@ TEST(SweepRows, GoOnAfterAFaultAsIfNoneHadHappened) {
   }
 }
 
-TEST(SweepRows, AddThePeakVoltageTheLoopCurrentAndTheLengthInWavelengths) {
+TEST(SweepRows, AddTheCircuitsVoltageAndCurrentTheLengthInWavelengthsAndTheMarks) {
   init_float_environment();
   struct Case {
-    const char *length, *frequency;
-    const char *peak_kv, *current_a, *wavelengths;
-    bool over_third;
+    const char *length, *conductor, *frequency;
+    const char *rms_kv, *peak_kv, *current_a, *wavelengths;
+    bool over_third, tunable;
   };
+  // The worked example, a loop either side of a third of a wavelength, and
+  // loops whose own capacitance is more than they need.
   const Case cases[] = {
-      {"3", "14.2", "5.846038", "20.14889", ".1420983", false},
-      {"3", "7.1", "5.468231", "37.69349", "7.104915E-02", false},
-      {"4", "29.7", "2.763301", "3.17773", ".3962741", true},
-      {"4", "24.9", "3.272872", "4.489262", ".3322298", false},
-      {"4", "25", "3.26047", "4.454362", ".3335641", true},
+      {"3", "22", "14.2", "5.846038", "8.267546", "28.49483", ".1420983", false, true},
+      {"3", "22", "7.1", "5.468231", "7.733247", "53.30665", "7.104915E-02", false, true},
+      {"4", "22", "24.9", "3.272873", "4.628541", "6.348776", ".3322298", false, true},
+      {"4", "22", "25", "3.26047", "4.611001", "6.299419", ".3335641", true, true},
+      {"4", "22", "29.7", "2.763301", "3.907898", "4.493989", ".3962741", true, false},
+      {"9.424778", "12", "10.1", "4.48174", "6.338138", "6.720243", ".3175205", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.length) + " m at " + c.frequency + " MHz");
-    const SweepRow row =
-        SweepCalculator(loop_of({c.length, "22", c.frequency, "100", "1"})).row(typed(c.frequency));
-    EXPECT_EQ(figure_text(row.peak_voltage_kv), c.peak_kv);
-    EXPECT_EQ(figure_text(row.loop_current_a), c.current_a);
+    const SweepRow row = SweepCalculator(loop_of({c.length, c.conductor, c.frequency, "100", "1"}))
+                             .row(typed(c.frequency));
+    EXPECT_EQ(figure_text(row.capacitor_rms_kv), c.rms_kv);
+    EXPECT_EQ(figure_text(row.capacitor_peak_kv), c.peak_kv);
+    EXPECT_EQ(figure_text(row.current_rms_a), c.current_a);
     EXPECT_EQ(figure_text(row.length_wavelengths), c.wavelengths);
     EXPECT_EQ(row.over_third_wavelength, c.over_third);
-    EXPECT_NEAR(row.peak_voltage_kv, std::sqrt(2.0) * row.results.voltage_kv, 1e-5);
-    EXPECT_NEAR(row.loop_current_a, row.results.voltage_kv * 1000.0 / row.results.reactance_ohm,
-                1e-4);
+    EXPECT_EQ(row.tunable, c.tunable);
+    EXPECT_EQ(row.tunable, row.results.corrected_capacitance_pf > 0);
+    // P watts spent in R = (radiation + loss) / 100 ohms.
+    const double ohms =
+        (double{row.results.radiation_resistance} + row.results.loss_resistance) / 100;
+    const double current = std::sqrt(100 / ohms);
+    EXPECT_NEAR(row.current_rms_a, current, current * 1e-6);
+    EXPECT_NEAR(row.capacitor_rms_kv, row.results.reactance_ohm * current / 1000,
+                row.capacitor_rms_kv * 1e-6);
+    EXPECT_NEAR(row.capacitor_peak_kv, std::sqrt(2.0) * row.capacitor_rms_kv,
+                row.capacitor_peak_kv * 1e-6);
+    // The screen's figure is √(P·X·Q) with Q = X / 2R: √2 times it is the RMS.
+    EXPECT_NEAR(row.capacitor_rms_kv, std::sqrt(2.0) * row.results.voltage_kv,
+                row.capacitor_rms_kv * 1e-5);
   }
 }
 
@@ -271,7 +286,7 @@ TEST(SweepFrequencies, BandsAreTheEdgesTheThreeRegionsShare) {
 // ---------------------------------------------------------------------------
 // The summary of a band or range.
 
-TEST(SweepSummary, KeepsTheCapacitorRangeTheHighestPeakAndTheFaults) {
+TEST(SweepSummary, KeepsTheCapacitorRangeTheHighestPeakTheFaultsAndTheRowsNotTunable) {
   const SweepCalculator calculator(loop_of({"4", "22", "14.2", "100", "1"}));
   SweepSummary summary;
   EXPECT_FALSE(summary.computed());
@@ -282,16 +297,25 @@ TEST(SweepSummary, KeepsTheCapacitorRangeTheHighestPeakAndTheFaults) {
     rows.push_back(calculator.row(frequency));
     summary.add(rows.back());
   }
+  ASSERT_FALSE(rows[2].tunable);
   EXPECT_TRUE(summary.computed());
+  EXPECT_TRUE(summary.any_tunable());
   EXPECT_EQ(summary.rows, 4u);
   EXPECT_EQ(summary.faults, 1u);
+  EXPECT_EQ(summary.not_tunable, 1u);
   EXPECT_EQ(summary.from_mhz, 0.0f);
   EXPECT_EQ(summary.to_mhz, 29.7f);
-  EXPECT_EQ(summary.min_corrected_capacitance_pf, rows[2].results.corrected_capacitance_pf);
+  // The row that cannot be tuned is left out of the ranges.
+  EXPECT_EQ(summary.min_corrected_capacitance_pf, rows[0].results.corrected_capacitance_pf);
   EXPECT_EQ(summary.max_corrected_capacitance_pf, rows[1].results.corrected_capacitance_pf);
-  EXPECT_EQ(summary.max_peak_voltage_kv,
-            std::max({rows[0].peak_voltage_kv, rows[1].peak_voltage_kv, rows[2].peak_voltage_kv}));
+  EXPECT_EQ(summary.max_capacitor_peak_kv,
+            std::max(rows[0].capacitor_peak_kv, rows[1].capacitor_peak_kv));
   EXPECT_TRUE(summary.over_third_wavelength) << "29.7 MHz is past a third of 4 m";
+
+  SweepSummary untunable;
+  untunable.add(rows[2]);
+  EXPECT_TRUE(untunable.computed());
+  EXPECT_FALSE(untunable.any_tunable());
 }
 
 }  // namespace

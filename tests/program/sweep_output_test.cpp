@@ -68,31 +68,68 @@ TEST(SweepText, HeadsTheTableWithTheLoopAndWhereItsLengthCameFrom) {
   }
 }
 
-TEST(SweepText, RowsFaultsMarksAndSummariesFitEightyColumns) {
+TEST(SweepText, RowsFaultsMarksSummariesAndThePlanFitEightyColumns) {
   const auto lines = lines_of(
       sweep_output({"--length", "4", "--conductor", "22", "--frequencies", "14.2,29.7,0,1.81"}));
   for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
   EXPECT_TRUE(has_line(
-      lines, "    14.2 81.73222 30.07365 472.1741 5.269023 12.67322 27.36269     .1894644"));
+      lines, "    14.2 81.73222 30.07365 472.1741 7.451524 17.92264 27.36269     .1894644"));
   EXPECT_TRUE(has_line(
-      lines, "    29.7 98.33896 478.3285 62.09122 2.763301  3.17773 -2.046699     .3962741*"));
+      lines, "    29.7 98.33896 478.3285 62.09122 3.907898 4.493989 -2.046699     .3962741*!"));
   EXPECT_TRUE(has_line(
-      lines, "    1.81 .3297153 1.967892 919.7659 2.625505 49.54268 2335.747 2.415004E-02"));
+      lines, "    1.81 .3297153 1.967892 919.7659 3.713024 70.06393 2335.747 2.415004E-02"));
   EXPECT_TRUE(has_line(lines, "       0  Overflow"));
-  EXPECT_TRUE(has_line(lines, "  0-29.7 MHz: -2.046699 to 2335.747 pF, 5.269023 kV, 1 faulted *"));
+  // The row that cannot be tuned is left out of the ranges.
+  EXPECT_TRUE(has_line(
+      lines, "  0-29.7 MHz: 27.36269 to 2335.747 pF, 7.451524 kV, 1 not tunable, 1 faulted *"));
+  EXPECT_TRUE(has_line(lines, "Tuning plan over every row:"));
+  EXPECT_TRUE(has_line(lines, "  corrected capacitance 27.36269 to 2335.747 pF, ratio 85.36248"));
+  EXPECT_TRUE(has_line(
+      lines, "  highest peak voltage 7.451524 kV at 14.2 MHz, highest current 70.06393 A RMS"));
+  EXPECT_TRUE(has_line(lines, "  not tunable from 26.72697 MHz (1 row)"));
+  EXPECT_TRUE(has_line(
+      lines, "* the conductor is longer than 1/3 wavelength, past what the formulas hold for"));
   EXPECT_EQ(lines.back(),
-            "* the conductor is longer than 1/3 wavelength, past what the formulas hold for");
+            "! not tunable: the loop's own capacitance, as estimated, is more than it needs");
 
-  // No row past a third: no mark, no note; a band of faults alone.
+  // No row past a third or untunable: no mark, no note; a band of faults alone.
   const auto short_loop = lines_of(
       sweep_output({"--length", "3", "--conductor", "22", "--bands", "40,10", "--step", "1"}));
-  EXPECT_EQ(short_loop.back(), "  10 m, 28-29.7 MHz: 4.416919 to 5.979376 pF, 3.579952 kV");
-  EXPECT_TRUE(has_line(short_loop, "  40 m, 7-7.2 MHz: 204.4229 to 216.7389 pF, 5.50618 kV"));
-  for (const std::string& line : short_loop) EXPECT_EQ(line.find('*'), std::string::npos) << line;
+  EXPECT_TRUE(has_line(short_loop, "  10 m, 28-29.7 MHz: 4.416919 to 5.979376 pF, 5.062817 kV"));
+  EXPECT_TRUE(has_line(short_loop, "  40 m, 7-7.2 MHz: 204.4229 to 216.7389 pF, 7.786914 kV"));
+  EXPECT_EQ(short_loop.back(),
+            "  highest peak voltage 7.786914 kV at 7.2 MHz, highest current 53.68222 A RMS");
+  for (const std::string& line : short_loop) {
+    EXPECT_EQ(line.find_first_of("*!"), std::string::npos) << line;
+  }
   const auto faults =
       lines_of(sweep_output({"--length", "3", "--conductor", "0", "--bands", "20"}));
   EXPECT_TRUE(has_line(faults, "  14.175  Divisione per zero"));
-  EXPECT_EQ(faults.back(), "  20 m, 14-14.35 MHz: every row faulted");
+  EXPECT_TRUE(has_line(faults, "  20 m, 14-14.35 MHz: every row faulted"));
+  EXPECT_EQ(faults.back(), "  every row faulted");
+}
+
+// The builder's capacitor: how it covers each band, and its least margin.
+TEST(SweepText, TheCapacitorsCoverageAndMarginForEachBand) {
+  const auto lines =
+      lines_of(sweep_output({"--loop-diameter", "3", "--conductor", "12", "--bands", "40,30",
+                             "--capacitor", "22-30", "--capacitor-rating", "8.15"}));
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
+  EXPECT_TRUE(has_line(lines, "  not tunable from 9.749758 MHz (3 rows)"));
+  EXPECT_TRUE(has_line(lines, "Capacitor 22-30 pF, rated 8.15 kV peak:"));
+  EXPECT_TRUE(
+      has_line(lines, "  40 m, 7-7.2 MHz: tuned 7-7.1 MHz only, least margin .994005 (arcs)"));
+  EXPECT_TRUE(has_line(lines, "  30 m, 10.1-10.15 MHz: not tuned"));
+  EXPECT_TRUE(has_line(lines, "  30 m, 10.1-10.15 MHz: not tunable"));
+
+  const auto range = lines_of(sweep_output(
+      {"--length", "3", "--conductor", "22", "--bands", "40", "--capacitor", "7-250"}));
+  EXPECT_TRUE(has_line(range, "Capacitor 7-250 pF:"));
+  EXPECT_EQ(range.back(), "  40 m, 7-7.2 MHz: tuned whole");
+  const auto rating = lines_of(sweep_output(
+      {"--length", "3", "--conductor", "22", "--bands", "40", "--capacitor-rating", "10"}));
+  EXPECT_TRUE(has_line(rating, "Capacitor rated 10 kV peak:"));
+  EXPECT_EQ(rating.back(), "  40 m, 7-7.2 MHz: least margin 1.284206");
 }
 
 TEST(SweepJson, AFaultedRowKeepsTheFiguresBeforeItsFaultAndAnAllFaultedSummaryHasNone) {
@@ -102,12 +139,13 @@ TEST(SweepJson, AFaultedRowKeepsTheFiguresBeforeItsFaultAndAnAllFaultedSummaryHa
                       "\".5031694\", \"loss_resistance\": \"\""),
             std::string::npos)
       << json;
-  EXPECT_NE(json.find("\"over_third_wavelength\": false, \"fault\": \"Divisione per zero\"}"),
+  EXPECT_NE(json.find("\"over_third_wavelength\": false, \"tunable\": false, \"capacitor_tunes\": "
+                      "null, \"voltage_margin\": \"\", \"fault\": \"Divisione per zero\"}"),
             std::string::npos)
       << json;
   EXPECT_NE(json.find("{\"band\": null, \"from_mhz\": \"7.1\", \"to_mhz\": \"7.1\", \"rows\": 1, "
-                      "\"faults\": 1, \"min_corrected_capacitance_pf\": \"\", "
-                      "\"max_corrected_capacitance_pf\": \"\", \"max_peak_voltage_kv\": \"\", "
+                      "\"faults\": 1, \"not_tunable\": 0, \"min_corrected_capacitance_pf\": \"\", "
+                      "\"max_corrected_capacitance_pf\": \"\", \"max_capacitor_peak_kv\": \"\", "
                       "\"over_third_wavelength\": false}"),
             std::string::npos)
       << json;

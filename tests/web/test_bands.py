@@ -176,9 +176,14 @@ class BandViewTestCase(unittest.TestCase):
         self.assertEqual(status, 0, errors)
         header, *rows = csv_rows(output)
         marks = {"yes": "sì", "no": "no"}
-        expected = [{key: marks.get(value, value) for key, value in zip(header, row)} for row in rows]
         shown = [{key: value for key, value in row.items() if key != "band"} for row in self.keyed()]
+        # A column the view leaves out is one the sweep left empty.
+        left_out = [key for key in header if shown and key not in shown[0]]
+        expected = [{key: marks.get(value, value) for key, value in zip(header, row) if key not in left_out}
+                    for row in rows]
         self.assertEqual(shown, expected, where)
+        for key in left_out:
+            self.assertEqual({row[header.index(key)] for row in rows}, {""}, f"{where}: {key} left out")
         self.assertEqual(bytes(self.value(CSV_BYTES)), output, f"{where}: the CSV download")
 
 
@@ -227,7 +232,7 @@ class Drawing(BandViewTestCase):
         rows, summary = headers
         self.assertIn("3 m", rows["caption"])
         self.assertTrue(summary["caption"])
-        self.assertEqual(len(rows["columns"]), 19)
+        self.assertEqual(len(rows["columns"]), 21)
         for table in (rows, summary):
             self.assertEqual({tuple(c) for c in table["columns"]}, {("TH", "col")})
             self.assertEqual(table["rowHeaders"], [["row"]] * len(table["rowHeaders"]))
@@ -242,11 +247,12 @@ class Drawing(BandViewTestCase):
         headers = self.value(HEADERS)
         self.assertEqual([key for key, _ in headers[:7]],
                          ["band", "frequency_mhz", "efficiency_percent", "bandwidth_khz", "corrected_capacitance_pf",
-                          "peak_voltage_kv", "loop_current_a"])
+                          "capacitor_peak_kv", "current_rms_a"])
         shown = dict(headers)
         for key, text in [("frequency_mhz", "Frequency MHz"), ("efficiency_percent", "Efficiency %"),
                           ("bandwidth_khz", "Bandwidth kHz"), ("corrected_capacitance_pf", "Corrected capacitance pF"),
-                          ("peak_voltage_kv", "Peak voltage kV, peak"), ("loop_current_a", "Loop current A, RMS"),
+                          ("capacitor_peak_kv", "Capacitor voltage, peak kV"),
+                          ("capacitor_rms_kv", "Capacitor voltage, RMS kV"), ("current_rms_a", "Loop current, RMS A"),
                           ("radiation_resistance", "Radiation resistance milliohm"),
                           ("voltage_kv", "RF voltage at the capacitor kV, √(P·X·Q)")]:
             self.assertEqual(shown[key], text)

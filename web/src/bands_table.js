@@ -54,7 +54,7 @@ export function fillRows(table, sweep) {
     for (const column of COLUMNS) {
       const value = row[column.key];
       if (column.key === 'frequency_mhz') cells.push(element('th', { scope: 'row', class: 'number fixed' }, [value]));
-      else if (column.key === 'over_third_wavelength') cells.push(element('td', {}, yesNo(value)));
+      else if (typeof value === 'boolean') cells.push(element('td', {}, yesNo(value)));
       else if (column.key === 'fault') cells.push(element('td', { class: 'fault' }, [value]));
       else cells.push(element('td', { class: 'number' }, [value]));
     }

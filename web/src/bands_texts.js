@@ -7,14 +7,14 @@ import { FIGURE_COLUMNS } from './figure_columns.js';
 
 // The figures a builder reads first, in this order; the others follow in
 // the figure table's order.
-const FIRST = ['efficiency_percent', 'bandwidth_khz', 'corrected_capacitance_pf', 'peak_voltage_kv', 'loop_current_a'];
+const FIRST = ['efficiency_percent', 'bandwidth_khz', 'corrected_capacitance_pf', 'capacitor_peak_kv', 'current_rms_a'];
 
-// What a voltage or a current figure measures, said in its header: the
-// screen's own voltage is neither the RMS nor the peak of the capacitor's.
+// What a voltage figure measures, said in its header where its name does
+// not say it (the capacitor's voltages and the current say RMS or peak):
+// the screen's own voltage is neither the RMS nor the peak of the
+// capacitor's.
 const MEASURES = {
   voltage_kv: ['√(P·X·Q)', '√(P·X·Q)'],
-  peak_voltage_kv: ['picco', 'peak'],
-  loop_current_a: ['RMS', 'RMS'],
 };
 
 const measured = (column) => (MEASURES[column.key] ? { ...column, measure: MEASURES[column.key] } : column);
@@ -36,15 +36,16 @@ export const SUMMARY_COLUMNS = [
   { key: 'to_mhz', it: 'A', en: 'To', unit: 'MHz' },
   { key: 'min_corrected_capacitance_pf', it: 'Capacità corretta minima', en: 'Least corrected capacitance', unit: 'pF' },
   { key: 'max_corrected_capacitance_pf', it: 'Capacità corretta massima', en: 'Most corrected capacitance', unit: 'pF' },
-  { key: 'max_peak_voltage_kv', it: 'Tensione di picco massima', en: 'Highest peak voltage', unit: 'kV',
+  { key: 'max_capacitor_peak_kv', it: 'Tensione di picco massima', en: 'Highest peak voltage', unit: 'kV',
     measure: ['picco', 'peak'] },
   { key: 'rows', it: 'Righe', en: 'Rows', unit: '' },
   { key: 'faults', it: 'Errori', en: 'Faults', unit: '' },
+  { key: 'not_tunable', it: 'Non sintonizzabili', en: 'Not tunable', unit: '' },
   { key: 'over_third_wavelength', it: 'Oltre 1/3 λ', en: 'Over 1/3 λ', unit: '' },
 ];
 
 // The plot's four figures, each in a chart of its own.
-export const PLOTTED = ['efficiency_percent', 'bandwidth_khz', 'corrected_capacitance_pf', 'peak_voltage_kv'];
+export const PLOTTED = ['efficiency_percent', 'bandwidth_khz', 'corrected_capacitance_pf', 'capacitor_peak_kv'];
 
 export const MESSAGES = {
   loading: () => ['Caricamento…', 'Loading…'],
