@@ -33,14 +33,16 @@ VIEWPORTS = {"phone portrait": PORTRAIT, "small phone portrait": SMALL_PORTRAIT,
 
 WORKED = "length=3&conductor=22&power=100&shape=circle&bands=40,20"
 WORKED_ARGS = ["--length=3", "--conductor=22", "--power=100", "--shape=circle", "--bands=40,20"]
+# The worked example's loop with a capacitor of 7 to 250 pF rated 10 kV.
+WITH_CAPACITOR = WORKED + "&capacitor=7-250&capacitor-rating=10"
 
 # The view has computed, drawn and made its CSV; or has refused the entries.
 DRAWN = "document.documentElement.dataset.sweep === 'drawn' && document.documentElement.dataset.csv === 'ready'"
 REFUSED = "document.documentElement.dataset.sweep === 'rejected'"
 CONSOLE_STARTED = "document.documentElement.dataset.blocking !== undefined"
 # The plot and the tables that are shown greyed.
-GREY = ("['plots', 'rows', 'summary'].filter((id) => { const s = getComputedStyle("
-        "document.getElementById(id).closest('#plots, .table-box'));"
+GREY = ("['plan', 'plots', 'rows', 'summary'].filter((id) => { const s = getComputedStyle("
+        "document.getElementById(id).closest('#plan, #plots, .table-box'));"
         " return Number(s.opacity) < 0.6 && s.filter.includes('grayscale'); })")
 
 # The cells of a table's body as shown (one language), row by row.
@@ -60,7 +62,7 @@ CUT_OFF = """(() => {
   const width = document.documentElement.clientWidth;
   const shown = (e) => e.getClientRects().length > 0;
   return [...document.querySelectorAll('#design input, #design select, #design label, #design legend,'
-      + ' .top button, .top a, #csv, #message')].filter(shown).flatMap((e) => {
+      + ' .top button, .top a, #csv, #message, #plan li')].filter(shown).flatMap((e) => {
     const box = e.getBoundingClientRect();
     let left = 0, right = width;
     for (let a = e.parentElement; a !== null; a = a.parentElement) {
@@ -127,6 +129,7 @@ def csv_rows(data):
 
 
 class BandViewTestCase(unittest.TestCase):
+    maxDiff = None
     def setUp(self):
         self.b = BROWSER
 
@@ -175,7 +178,7 @@ class BandViewTestCase(unittest.TestCase):
         status, output, errors = sweep(args, "csv")
         self.assertEqual(status, 0, errors)
         header, *rows = csv_rows(output)
-        marks = {"yes": "sì", "no": "no"}
+        marks = {"yes": "sì", "no": "no"} if self.value("document.documentElement.lang") == "it" else {}
         shown = [{key: value for key, value in row.items() if key != "band"} for row in self.keyed()]
         # A column the view leaves out is one the sweep left empty.
         left_out = [key for key in header if shown and key not in shown[0]]
@@ -194,7 +197,7 @@ class Drawing(BandViewTestCase):
     def test_plot_and_tables_on_each_screen(self):
         for name, viewport in VIEWPORTS.items():
             with self.subTest(name):
-                self.visit(WORKED, viewport)
+                self.visit(WITH_CAPACITOR, viewport)
                 inked = self.value(INKED)
                 self.assertEqual(len(inked), 4, f"{name}: charts")
                 self.assertTrue(all(n > 1000 for n in inked), f"{name}: blank charts {inked}")
@@ -333,6 +336,107 @@ class Figures(BandViewTestCase):
                 self.assertEqual(self.value("location.search"), "?" + query, "the address")
 
 
+class Plan(BandViewTestCase):
+    """The tuning plan, above the plot, says what the command line's plan
+    says: the capacitance the loop needs and its ratio, the highest peak
+    voltage and current, what cannot be tuned, and what the builder's
+    capacitor tunes of each band with what margin."""
+
+    DESIGNS = [
+        # The worked example's loop over 40 to 10 m, and a capacitor that
+        # tunes only the upper bands, rated for less than 40 m needs.
+        ("length=3&conductor=22&power=100&shape=circle&bands=40,30,20,17,15,12,10&capacitor=20-250"
+         "&capacitor-rating=7",
+         ["--length=3", "--conductor=22", "--power=100", "--shape=circle", "--bands=40,30,20,17,15,12,10",
+          "--capacitor=20-250", "--capacitor-rating=7"]),
+        # A circle 3 m across of 12 mm tube: it cannot be tuned from 9.75
+        # MHz up, 30 m among it.
+        ("loop-diameter=3&conductor=12&power=100&shape=circle&bands=40,30,20",
+         ["--loop-diameter=3", "--conductor=12", "--power=100", "--shape=circle", "--bands=40,30,20"]),
+        # A capacitor that tunes part of a band, over steps.
+        ("length=3&conductor=22&power=100&shape=circle&bands=40&step=0.05&capacitor=7-210",
+         ["--length=3", "--conductor=22", "--power=100", "--shape=circle", "--bands=40", "--step=0.05",
+          "--capacitor=7-210"]),
+        # No row computes: the plan says so.
+        ("length=3&conductor=22&power=-100&shape=circle&frequencies=7,14.2",
+         ["--length=3", "--conductor=22", "--power=-100", "--shape=circle", "--frequencies=7,14.2"]),
+    ]
+
+    LINES = "[...document.querySelectorAll('#plan li')].map((li) => li.innerText.trim())"
+
+    def test_plan_as_the_command_line_gives_it(self):
+        for query, args in self.DESIGNS:
+            with self.subTest(query):
+                self.visit(query, PORTRAIT)
+                self.b.command("click", selector="#language")
+                self.value("localStorage.removeItem('vortano.language')")
+                status, output, errors = sweep(args, "json")
+                self.assertEqual(status, 0, errors)
+                plan = json.loads(output)["plan"]
+                lines = self.value(self.LINES)
+                self.assert_plan(plan, lines, query)
+                self.assert_rows_are_the_sweeps(args, query)
+                order = self.value("['plan', 'plots', 'rows'].map((id) => document.getElementById(id)"
+                                   ".getBoundingClientRect().top)")
+                self.assertEqual(order, sorted(order), "the plan, the plot, the tables")
+                self.assertEqual(self.value("location.search"), "?" + query)
+
+    def assert_plan(self, plan, lines, where):
+        text = "\n".join(lines)
+        if plan["min_corrected_capacitance_pf"]:
+            self.assertIn(f"{plan['min_corrected_capacitance_pf']} to {plan['max_corrected_capacitance_pf']} pF, "
+                          f"a ratio of {plan['capacitance_ratio']}:1", lines[0], where)
+        else:
+            self.assertEqual(lines[0], "No frequency can be tuned", where)
+        if plan["max_capacitor_peak_kv"]:
+            self.assertIn(f"Highest peak voltage {plan['max_capacitor_peak_kv']} kV, at "
+                          f"{plan['max_capacitor_peak_mhz']} MHz", text, where)
+            self.assertIn(f"Highest current {plan['max_current_rms_a']} A RMS", text, where)
+        if plan["not_tunable"]:
+            self.assertIn(f"Cannot be tuned from {plan['not_tunable_from_mhz']} MHz up", text, where)
+        else:
+            self.assertNotIn("Cannot be tuned", text, where)
+        for band in plan["bands"] if plan["capacitor"] else []:
+            name = f"{band['band']} m" if band["band"] is not None else f"{band['from_mhz']}–{band['to_mhz']} MHz"
+            [line] = [line for line in lines if line.startswith(name + ":")]
+            coverage = {"whole": "tunes the whole band", "none": "does not tune it", None: "",
+                        "part": f"tunes {band['tuned_from_mhz']} to {band['tuned_to_mhz']} MHz"}
+            self.assertIn(coverage[band["coverage"]], line, where)
+            if band["least_margin"]:
+                self.assertIn(band["least_margin"], line, where)
+                self.assertEqual("it will arc" in line, float(band["least_margin"]) < 1, line)
+        if plan["faults"]:
+            self.assertIn(f"{plan['faults']} frequencies with a fault, left out", text, where)
+
+    def test_capacitor_entry(self):
+        """The builder's capacitor typed in the form: the plan tells what it
+        tunes, the address keeps it, and one the sweep refuses greys the
+        plan with the sweep's own message."""
+        self.visit(WORKED)
+        self.assertNotIn("Il tuo condensatore", self.value("document.getElementById('plan').innerText"))
+        self.retype("#capacitor", "7-250")
+        self.retype("#capacitor-rating", "10")
+        self.wait(f"{DRAWN} && location.search === {json.dumps('?' + WITH_CAPACITOR)}", "not drawn with the capacitor")
+        args = WORKED_ARGS + ["--capacitor=7-250", "--capacitor-rating=10"]
+        plan = json.loads(sweep(args, "json")[1])["plan"]
+        self.b.command("click", selector="#language")
+        self.value("localStorage.removeItem('vortano.language')")
+        self.assert_plan(plan, self.value(self.LINES), "7-250 pF, 10 kV")
+        self.assert_rows_are_the_sweeps(args, "7-250 pF, 10 kV")
+        status, _, errors = sweep(WORKED_ARGS + ["--capacitor=250-7", "--capacitor-rating=10"], "json")
+        self.assertEqual(status, 2)
+        self.retype("#capacitor", "250-7")
+        said = errors.splitlines()[0]
+        self.wait(f"{REFUSED} && document.getElementById('message').innerText.includes({json.dumps(said)})",
+                  "not refused")
+        self.assertIn("plan", self.value(GREY))
+        self.assertEqual(self.value("location.search"), "?" + WITH_CAPACITOR)
+        # The address reopens the design with its capacitor.
+        self.visit(WITH_CAPACITOR)
+        self.assertEqual(self.value("[document.getElementById('capacitor').value,"
+                                    " document.getElementById('capacitor-rating').value]"), ["7-250", "10"])
+
+
 class Changes(BandViewTestCase):
     """A changed entry redraws and updates the address; a refused one tells
     why over the last good plot and table, greyed, and leaves the address
@@ -401,13 +505,13 @@ class Changes(BandViewTestCase):
         """The plot and the tables are greyed, with what was refused in
         view above them."""
         greyed = self.value(GREY)
-        self.assertEqual(greyed, ["plots", "rows", "summary"], "not greyed")
+        self.assertEqual(greyed, ["plan", "plots", "rows", "summary"], "not greyed")
         refusal = self.value("(() => { const r = document.getElementById('refusal').getBoundingClientRect();"
                              " return {text: document.getElementById('refusal').innerText, top: r.top,"
-                             " bottom: r.bottom, plots: document.getElementById('plots').getBoundingClientRect().top};"
+                             " bottom: r.bottom, plan: document.getElementById('plan').getBoundingClientRect().top};"
                              " })()")
         self.assertIn(said, refusal["text"])
-        self.assertLessEqual(refusal["bottom"], refusal["plots"], "the message is not above the plot")
+        self.assertLessEqual(refusal["bottom"], refusal["plan"], "the message is not above the plan")
 
     def test_a_refused_address_then_a_good_entry(self):
         self.visit("length=3&conductor=abc&power=100&shape=circle&bands=40,20", ready=REFUSED)

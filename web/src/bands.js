@@ -7,6 +7,7 @@ import { BANDS, MOST_ROWS, SHAPES, SIZES, WAYS, addressOf, designFromAddress, ro
   sweepArguments } from './bands_design.js';
 import { MESSAGES } from './bands_texts.js';
 import { fillRows, fillSummary } from './bands_table.js';
+import { fillPlan } from './bands_plan.js';
 import { BandPlot } from './bands_plot.js';
 
 const root = document.documentElement;
@@ -54,6 +55,7 @@ function readForm() {
     way: form.elements.way.value || 'bands', bands: bandsTyped ?? ticked.join(','),
     from: field('from').value.trim(), to: field('to').value.trim(), step: field('step').value.trim(),
     frequencies: field('frequencies').value.trim(),
+    capacitor: field('capacitor').value.trim(), capacitorRating: field('capacitor-rating').value.trim(),
   };
 }
 
@@ -73,7 +75,8 @@ function fillForm(design) {
   for (const box of bandBoxes.querySelectorAll('input')) box.checked = bands.includes(box.value);
   const known = BANDS.map((b) => b.band).filter((b) => bands.includes(b)).join(',');
   bandsTyped = known === design.bands ? null : design.bands;
-  for (const name of ['from', 'to', 'step', 'frequencies']) field(name).value = design[name];
+  for (const name of ['from', 'to', 'step', 'frequencies', 'capacitor']) field(name).value = design[name];
+  field('capacitor-rating').value = design.capacitorRating;
   showWay();
 }
 
@@ -156,6 +159,7 @@ function outcomeOf(answer) {
 // takes a while to lay out.
 function draw(drawn) {
   sweep = drawn;
+  fillPlan(field('plan'), field('plan-lines'), sweep);
   plot.draw(sweep.rows, Number(sweep.loop.length_m), root.dataset.language);
   show({ key: 'drawn', rows: sweep.rows.length, faults: sweep.rows.filter((row) => row.fault).length });
   root.dataset.draws = String(Number(root.dataset.draws ?? 0) + 1);

@@ -25,6 +25,18 @@ function header(column, fixed) {
 }
 
 const yesNo = (flag) => (flag ? bilingual('sì', 'yes') : bilingual('no', 'no'));
+// A mark as the page says it: yes or no, nothing where the sweep has none.
+const mark = (value) => (value === null ? [] : yesNo(value));
+
+// The columns some row (or summary) has a value in: those of the builder's
+// capacitor come only with it, and a sweep that has no such field shows no
+// such column.
+const OPTIONAL = ['capacitor_tunes', 'voltage_margin'];
+const given = (value) => value !== undefined && value !== null && value !== '';
+function shownColumns(columns, entries) {
+  return columns.filter((column) => entries.some((entry) => (OPTIONAL.includes(column.key) ? given(entry[column.key])
+    : entry[column.key] !== undefined)));
+}
 const bandName = (band) => (band === null ? bilingual('tutte', 'all') : [`${band} m`]);
 
 function headRow(table, columns, fixed) {
@@ -48,17 +60,23 @@ function loopWords(loop) {
 export function fillRows(table, sweep) {
   const [it, en] = loopWords(sweep.loop);
   caption(table, `Le figure per frequenza: ${it}`, `The figures by frequency: ${en}`);
-  headRow(table, [{ key: 'band', it: 'Banda', en: 'Band', unit: '' }, ...COLUMNS], 2);
+  const columns = shownColumns(COLUMNS, sweep.rows);
+  headRow(table, [{ key: 'band', it: 'Banda', en: 'Band', unit: '' }, ...columns], 2);
   const rows = sweep.rows.map((row) => {
     const cells = [element('td', { class: 'fixed' }, row.band === null ? [] : [`${row.band} m`])];
-    for (const column of COLUMNS) {
+    for (const column of columns) {
       const value = row[column.key];
       if (column.key === 'frequency_mhz') cells.push(element('th', { scope: 'row', class: 'number fixed' }, [value]));
-      else if (typeof value === 'boolean') cells.push(element('td', {}, yesNo(value)));
+      else if (typeof value === 'boolean' || value === null) cells.push(element('td', {}, mark(value)));
       else if (column.key === 'fault') cells.push(element('td', { class: 'fault' }, [value]));
-      else cells.push(element('td', { class: 'number' }, [value]));
+      else if (column.key === 'voltage_margin' && value !== '' && Number(value) < 1) {
+        cells.push(element('td', { class: 'number arcs' }, [value]));
+      } else cells.push(element('td', { class: 'number' }, [value]));
     }
-    const kind = row.fault ? 'faulted' : row.over_third_wavelength ? 'over-third' : '';
+    let kind = '';
+    if (row.fault) kind = 'faulted';
+    else if (row.tunable === false) kind = 'not-tunable';
+    else if (row.over_third_wavelength) kind = 'over-third';
     return element('tr', kind ? { class: kind } : {}, cells);
   });
   table.tBodies[0].replaceChildren(...rows);
@@ -67,11 +85,12 @@ export function fillRows(table, sweep) {
 // One row a band (one for the whole range without bands).
 export function fillSummary(table, sweep) {
   caption(table, 'Il riepilogo per banda', 'The summary by band');
-  headRow(table, SUMMARY_COLUMNS, 1);
-  const rows = sweep.summary.map((summary) => element('tr', {}, SUMMARY_COLUMNS.map((column) => {
+  const columns = shownColumns(SUMMARY_COLUMNS, sweep.summary);
+  headRow(table, columns, 1);
+  const rows = sweep.summary.map((summary) => element('tr', {}, columns.map((column) => {
     const value = summary[column.key];
     if (column.key === 'band') return element('th', { scope: 'row', class: 'fixed' }, bandName(value));
-    if (column.key === 'over_third_wavelength') return element('td', {}, yesNo(value));
+    if (typeof value === 'boolean') return element('td', {}, yesNo(value));
     return element('td', { class: 'number' }, [String(value)]);
   })));
   table.tBodies[0].replaceChildren(...rows);

@@ -7,7 +7,8 @@ import { FIGURE_COLUMNS } from './figure_columns.js';
 
 // The figures a builder reads first, in this order; the others follow in
 // the figure table's order.
-const FIRST = ['efficiency_percent', 'bandwidth_khz', 'corrected_capacitance_pf', 'capacitor_peak_kv', 'current_rms_a'];
+const FIRST = ['efficiency_percent', 'bandwidth_khz', 'corrected_capacitance_pf', 'capacitor_peak_kv', 'current_rms_a',
+  'tunable', 'capacitor_tunes', 'voltage_margin'];
 
 // What a voltage figure measures, said in its header where its name does
 // not say it (the capacitor's voltages and the current say RMS or peak):
@@ -16,6 +17,16 @@ const FIRST = ['efficiency_percent', 'bandwidth_khz', 'corrected_capacitance_pf'
 const MEASURES = {
   voltage_kv: ['√(P·X·Q)', '√(P·X·Q)'],
 };
+
+// The sweep's marks of a row beyond the figure table's, where that table
+// has them not: whether the loop can be tuned, and with the builder's
+// capacitor whether it tunes the row and its voltage margin.
+const ROW_MARKS = [
+  { key: 'tunable', it: 'Sintonizzabile', en: 'Tunable', unit: '' },
+  { key: 'capacitor_tunes', it: 'Il tuo condensatore la sintonizza', en: 'Your capacitor tunes it', unit: '' },
+  { key: 'voltage_margin', it: 'Margine di tensione', en: 'Voltage margin', unit: '',
+    measure: ['nominale ÷ picco', 'rating ÷ peak'] },
+];
 
 const measured = (column) => (MEASURES[column.key] ? { ...column, measure: MEASURES[column.key] } : column);
 const first = (column) => (FIRST.includes(column.key) ? FIRST.indexOf(column.key) : FIRST.length);
@@ -26,7 +37,8 @@ const first = (column) => (FIRST.includes(column.key) ? FIRST.indexOf(column.key
 // others, then the fault.
 export const COLUMNS = [
   { key: 'frequency_mhz', it: 'Frequenza', en: 'Frequency', unit: 'MHz' },
-  ...FIGURE_COLUMNS.map(measured).sort((a, b) => first(a) - first(b)),
+  ...[...FIGURE_COLUMNS, ...ROW_MARKS.filter((mark) => !FIGURE_COLUMNS.some((c) => c.key === mark.key))]
+    .map(measured).sort((a, b) => first(a) - first(b)),
   { key: 'fault', it: 'Errore', en: 'Fault', unit: '' },
 ];
 
