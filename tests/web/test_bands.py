@@ -224,6 +224,12 @@ class Drawing(BandViewTestCase):
         self.assertLessEqual(layout["scroll"], layout["width"], f"{where}: the page scrolls sideways")
         self.assertLessEqual(layout["right"], layout["width"], f"{where}: wider than the window")
         self.assertEqual(self.value(CUT_OFF), [], f"{where}: cut off")
+        # Each box of the form has its fields at its top, under its title,
+        # however high the box beside it.
+        gaps = self.value("[...document.querySelectorAll('#design fieldset')].map((box) =>"
+                          " box.querySelector('.field, .ways').getBoundingClientRect().top"
+                          " - box.querySelector('legend').getBoundingClientRect().bottom)")
+        self.assertTrue(all(gap < 16 for gap in gaps), f"{where}: room above the fields {gaps}")
 
     def test_tables_read_by_their_headers(self):
         self.visit(WORKED)
