@@ -250,20 +250,21 @@ class Drawing(BandViewTestCase):
         """The band and the frequency, then efficiency, bandwidth,
         corrected capacitance, peak voltage and current; each header with
         its unit, a voltage or a current saying what it measures."""
-        self.visit(WORKED)
+        self.visit(WITH_CAPACITOR)
         self.b.command("click", selector="#language")
         self.value("localStorage.removeItem('vortano.language')")
         headers = self.value(HEADERS)
-        self.assertEqual([key for key, _ in headers[:7]],
+        self.assertEqual([key for key, _ in headers[:10]],
                          ["band", "frequency_mhz", "efficiency_percent", "bandwidth_khz", "corrected_capacitance_pf",
-                          "capacitor_peak_kv", "current_rms_a"])
+                          "capacitor_peak_kv", "current_rms_a", "tunable", "capacitor_tunes", "voltage_margin"])
         shown = dict(headers)
         for key, text in [("frequency_mhz", "Frequency MHz"), ("efficiency_percent", "Efficiency %"),
                           ("bandwidth_khz", "Bandwidth kHz"), ("corrected_capacitance_pf", "Corrected capacitance pF"),
                           ("capacitor_peak_kv", "Capacitor voltage, peak kV"),
                           ("capacitor_rms_kv", "Capacitor voltage, RMS kV"), ("current_rms_a", "Loop current, RMS A"),
                           ("radiation_resistance", "Radiation resistance milliohm"),
-                          ("voltage_kv", "RF voltage at the capacitor kV, √(P·X·Q)")]:
+                          ("voltage_kv", "RF voltage at the capacitor kV, √(P·X·Q)"),
+                          ("voltage_margin", "Voltage margin rating ÷ peak")]:
             self.assertEqual(shown[key], text)
         # The first columns stay where they are as the rest scrolls sideways
         # inside its box, on a phone.

@@ -18,8 +18,8 @@ function element(name, attributes = {}, children = []) {
 // A column's header: its name, then its unit and what a voltage or a
 // current measures (RMS or peak).
 function header(column, fixed) {
-  const said = column.measure ? bilingual(`, ${column.measure[0]}`, `, ${column.measure[1]}`) : [];
-  const unit = column.unit || said.length ? [' ', element('span', { class: 'unit' }, [column.unit, ...said])] : [];
+  const [it, en] = [0, 1].map((i) => [column.unit, column.measure?.[i] ?? ''].filter((part) => part !== '').join(', '));
+  const unit = it === '' ? [] : [' ', element('span', { class: 'unit' }, it === en ? [it] : bilingual(it, en))];
   return element('th', { scope: 'col', 'data-key': column.key, ...(fixed ? { class: 'fixed' } : {}) },
     [...bilingual(column.it, column.en), ...unit]);
 }
