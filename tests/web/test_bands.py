@@ -62,7 +62,7 @@ CUT_OFF = """(() => {
   const width = document.documentElement.clientWidth;
   const shown = (e) => e.getClientRects().length > 0;
   return [...document.querySelectorAll('#design input, #design select, #design label, #design legend,'
-      + ' .top button, .top a, #csv, #message, #plan li')].filter(shown).flatMap((e) => {
+      + ' .top button, .top a, #csv, #message, #plan li, #plots .u-legend tr')].filter(shown).flatMap((e) => {
     const box = e.getBoundingClientRect();
     let left = 0, right = width;
     for (let a = e.parentElement; a !== null; a = a.parentElement) {
