@@ -12,7 +12,6 @@
 #include "calculator/loop_formulas.h"
 #include "console/entry_conversion.h"
 #include "console/number_display.h"
-#include "runtime/extended.h"
 #include "runtime/float_environment.h"
 #include "runtime/message_table.h"
 #include "runtime/run_error.h"
