@@ -62,7 +62,7 @@ function logarithmicSplits(scale, room) {
     for (let decade = Math.floor(Math.log10(min)); decade <= Math.ceil(Math.log10(max)); decade += 1) {
       for (const mantissa of MANTISSAS) {
         const value = Number((mantissa * 10 ** decade).toPrecision(3));
-        const at = Math.abs(u.valToPos(value, scale));
+        const at = u.valToPos(value, scale);
         if (value < min || value > max || Math.abs(at - last) < room) continue;
         splits.push(value);
         last = at;
