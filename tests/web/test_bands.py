@@ -507,6 +507,10 @@ class Changes(BandViewTestCase):
                   "not refused")
         self.assert_greyed("Troppe frequenze")
         self.assertEqual(self.value("location.search"), "?" + WORKED, "the address")
+        # An address with as many says so too, with nothing to grey.
+        self.visit("length=3&conductor=22&power=100&shape=circle&from=1&to=30&step=0.0001", ready=REFUSED)
+        self.assertIn("Troppe frequenze", self.message())
+        self.assertEqual(self.table(), [])
 
     def assert_greyed(self, said):
         """The plot and the tables are greyed, with what was refused in
