@@ -8,7 +8,9 @@
 // (Debian's firefox-esr; $VORTANO_FIREFOX), driven over WebDriver BiDi;
 // with VORTANO_JSPI=0 its pages have no JavaScript Promise Integration.
 // puppeteer-core comes from NPM_DIR (make web installs it there) and
-// downloads nothing.
+// downloads nothing. The browser's languages, as a user sets them in its
+// settings, are $VORTANO_LANGUAGES (comma-separated, best first; Italian
+// unless told).
 //
 // Commands ({"op": ...}):
 //   open {query, mark: {row, text}, viewport}
@@ -103,6 +105,7 @@ function browserPath(name, variable) {
 }
 
 const DESKTOP = { width: 900, height: 600 };
+const LANGUAGES = (process.env.VORTANO_LANGUAGES ?? 'it-IT,it').split(',');
 
 async function launch(browserName, profile) {
   if (browserName === 'firefox') {
@@ -113,6 +116,7 @@ async function launch(browserName, profile) {
       // shared memory as the browser ships them.
       extraPrefsFirefox: { 'browser.shell.checkDefaultBrowser': false, 'app.update.enabled': false,
         'datareporting.policy.dataSubmissionEnabled': false, 'toolkit.telemetry.enabled': false,
+        'intl.accept_languages': LANGUAGES.join(', '),
         // Its driver emulates no touch screen: with VORTANO_TOUCH=1 the
         // browser's own prefs make one, a coarse pointer with touch events.
         ...(process.env.VORTANO_TOUCH === '1' ? { 'dom.w3c_touch_events.enabled': 1,
@@ -122,10 +126,12 @@ async function launch(browserName, profile) {
   }
   const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profile}`, `--window-size=${DESKTOP.width},${DESKTOP.height}`];
+    `--user-data-dir=${profile}`, `--window-size=${DESKTOP.width},${DESKTOP.height}`,
+    `--lang=${LANGUAGES[0]}`, `--accept-lang=${LANGUAGES.join(',')}`];
   if (process.getuid?.() === 0) flags.push('--no-sandbox');
   return puppeteer.launch({ executablePath: browserPath('chromium', 'VORTANO_CHROMIUM'), headless: true,
-    args: flags, defaultViewport: DESKTOP });
+    args: flags, defaultViewport: DESKTOP,
+    env: { ...process.env, LANGUAGE: LANGUAGES[0].replace('-', '_') } });
 }
 
 // With VORTANO_JSPI=0, runs in every page before its own scripts: the

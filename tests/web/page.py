@@ -28,13 +28,14 @@ class Browser:
     """One headless browser, behind the bridge: chromium, or firefox-esr
     with VORTANO_BROWSER=firefox."""
 
-    def __init__(self, touch=False, jspi=True, name=None):
+    def __init__(self, touch=False, jspi=True, name=None, languages="it-IT,it"):
         """touch: a browser whose driver has no touch screen to emulate
         (firefox) is made one with a touch screen of its own. jspi false:
         its pages lack JavaScript Promise Integration. name: chromium or
-        firefox, rather than VORTANO_BROWSER's."""
+        firefox, rather than VORTANO_BROWSER's. languages: the browser's
+        own, best first, as its settings give them."""
         environment = dict(os.environ, VORTANO_TOUCH="1" if touch else "0",
-                           VORTANO_JSPI="1" if jspi else "0")
+                           VORTANO_JSPI="1" if jspi else "0", VORTANO_LANGUAGES=languages)
         if name is not None:
             environment["VORTANO_BROWSER"] = name
         self.process = subprocess.Popen(

@@ -1,10 +1,12 @@
 // The band view: a loop's figures across the amateur bands (or any
 // frequencies), computed by the program's own sweep (`vortano --sweep`)
-// in a Worker, drawn and tabulated; the design kept in the address.
-import { setLanguage, storedLanguage, texts } from './page_texts.js';
+// in a Worker, drawn and tabulated; the last design the sweep accepted kept
+// in the address.
+import { chooseLanguage, setLanguage, storedLanguage, texts } from './page_texts.js';
 import { BANDS, SHAPES, SIZES, WAYS, addressOf, designFromAddress, sweepArguments } from './bands_design.js';
 import { MESSAGES } from './bands_texts.js';
 import { fillRows, fillSummary } from './bands_table.js';
+import { fillPlan } from './bands_plan.js';
 import { loadModule } from './module_load.js';
 
 const root = document.documentElement;
@@ -13,6 +15,8 @@ const field = (id) => document.getElementById(id);
 const message = field('message');
 const csvLink = field('csv');
 const bandBoxes = field('bands');
+const results = field('results');
+const refusal = field('refusal');
 
 for (const { band, from, to } of BANDS) {
   const label = document.createElement('label');
@@ -25,9 +29,17 @@ for (const { band, from, to } of BANDS) {
   bandBoxes.append(label);
 }
 
+const REFUSALS = ['rejected', 'tooMany', 'failed', 'loadFailed'];
+
+// The view's message; one that refuses the entries greys what the last
+// design accepted gives, and says why over it too.
 function show(text) {
-  message.classList.toggle('error', ['rejected', 'tooMany', 'failed', 'loadFailed'].includes(text.key));
+  const refused = REFUSALS.includes(text.key);
+  message.classList.toggle('error', refused);
   message.replaceChildren(...texts(text, MESSAGES));
+  results.classList.toggle('refused', refused && sweep !== null);
+  refusal.hidden = !(refused && sweep !== null);
+  refusal.replaceChildren(...(refused ? texts(text, MESSAGES) : []));
 }
 
 // The form's design; the bands typed in the address stay as typed until a
@@ -42,6 +54,7 @@ function readForm() {
     way: form.elements.way.value || 'bands', bands: bandsTyped ?? ticked.join(','),
     from: field('from').value.trim(), to: field('to').value.trim(), step: field('step').value.trim(),
     frequencies: field('frequencies').value.trim(),
+    capacitor: field('capacitor').value.trim(), capacitorRating: field('capacitor-rating').value.trim(),
   };
 }
 
@@ -61,7 +74,8 @@ function fillForm(design) {
   for (const box of bandBoxes.querySelectorAll('input')) box.checked = bands.includes(box.value);
   const known = BANDS.map((b) => b.band).filter((b) => bands.includes(b)).join(',');
   bandsTyped = known === design.bands ? null : design.bands;
-  for (const name of ['from', 'to', 'step', 'frequencies']) field(name).value = design[name];
+  for (const name of ['from', 'to', 'step', 'frequencies', 'capacitor']) field(name).value = design[name];
+  field('capacitor-rating').value = design.capacitorRating;
   showWay();
 }
 
@@ -81,6 +95,8 @@ function nameOptions(language) {
 let plot = null;
 const plotLoaded = import('./bands_plot.js').then(({ BandPlot }) => {
   plot = new BandPlot(field('plots'), () => (innerHeight < 500 ? 150 : 190));
+  // For tests, and anyone else who wants the charts' scales.
+  window.vortanoPlot = plot;
 });
 
 // The runs of the sweep: one at a time in the Worker; a design changed
@@ -154,6 +170,7 @@ function outcomeOf(answer) {
 async function draw(drawn) {
   await plotLoaded;
   sweep = drawn;
+  fillPlan(field('plan'), field('plan-lines'), sweep);
   plot.draw(sweep.rows, Number(sweep.loop.length_m), root.dataset.language);
   show({ key: 'drawn', rows: sweep.rows.length, faults: sweep.rows.filter((row) => row.fault).length });
   root.dataset.draws = String(Number(root.dataset.draws ?? 0) + 1);
@@ -176,6 +193,7 @@ async function computeNext() {
   if (outcome === null) {
     try {
       await draw(JSON.parse(decoder.decode(answer.stdout)));
+      history.replaceState(null, '', addressOf(asked));
     } catch (error) {
       outcome = { key: 'failed', error: error.message };
     }
@@ -198,7 +216,6 @@ function changed() {
   showWay();
   if (JSON.stringify(next) === JSON.stringify(design)) return;
   design = next;
-  history.replaceState(null, '', addressOf(design));
   wanted = design;
   computeNext();
 }
@@ -213,7 +230,7 @@ bandBoxes.addEventListener('change', () => {
 
 field('language').addEventListener('click', () => {
   const language = root.dataset.language === 'it' ? 'en' : 'it';
-  setLanguage(language);
+  chooseLanguage(language);
   nameOptions(language);
   if (sweep !== null) plot.draw(sweep.rows, Number(sweep.loop.length_m), language);
 });
@@ -223,7 +240,6 @@ async function open() {
   setLanguage(language);
   nameOptions(language);
   fillForm(design);
-  history.replaceState(null, '', addressOf(design));
   show({ key: 'loading' });
   try {
     worker.postMessage({ module: await loadModule() });

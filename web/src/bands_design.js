@@ -28,7 +28,11 @@ export const MOST_ROWS = 2000;
 export const DEFAULT_DESIGN = {
   size: 'length', sizeValue: '3', conductor: '22', power: '100', shape: 'circle',
   way: 'bands', bands: BANDS.map((b) => b.band).join(','), from: '', to: '', step: '', frequencies: '',
+  capacitor: '', capacitorRating: '',
 };
+
+// The builder's capacitor: the design's names and the address's.
+const CAPACITOR = [['capacitor', 'capacitor'], ['capacitorRating', 'capacitor-rating']];
 
 // The design an address holds; what it leaves out is the worked example's.
 export function designFromAddress(search) {
@@ -43,13 +47,15 @@ export function designFromAddress(search) {
   for (const name of ['conductor', 'power', 'shape', 'bands', 'from', 'to', 'step', 'frequencies']) {
     design[name] = given(name, design[name]);
   }
+  for (const [name, option] of CAPACITOR) design[name] = given(option, design[name]);
   return design;
 }
 
 // The design's options, as [name, value] pairs in the command line's order.
-// An empty power or step is left out (the sweep's default, or none); any
-// other empty entry is passed on, for the sweep to say what it lacks.
-const OPTIONAL = ['power', 'step'];
+// An empty power, step or capacitor is left out (the sweep's default, or
+// none); any other empty entry is passed on, for the sweep to say what it
+// lacks.
+const OPTIONAL = ['power', 'step', 'capacitor', 'capacitor-rating'];
 
 function options(design) {
   const pairs = [[design.size, design.sizeValue], ['conductor', design.conductor], ['power', design.power],
@@ -57,6 +63,7 @@ function options(design) {
   if (design.way === 'bands') pairs.push(['bands', design.bands], ['step', design.step]);
   else if (design.way === 'range') pairs.push(['from', design.from], ['to', design.to], ['step', design.step]);
   else pairs.push(['frequencies', design.frequencies]);
+  for (const [name, option] of CAPACITOR) pairs.push([option, design[name]]);
   return pairs.filter(([name, value]) => value !== '' || !OPTIONAL.includes(name));
 }
 

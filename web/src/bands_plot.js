@@ -2,7 +2,8 @@
 // and peak voltage against frequency, a chart each (four units, four
 // scales), with the amateur bands shaded. The frequency axis is
 // logarithmic where every frequency is above zero, so that 160 m and 10 m
-// both get room.
+// both get room; so is the bandwidth's, which grows some hundredfold from
+// 160 m to 10 m.
 import uPlot from './uplot.js';
 import { BANDS } from './bands_design.js';
 import { COLUMNS, PLOTTED } from './bands_texts.js';
@@ -15,6 +16,7 @@ const THIRD_COLOUR = '#ff5555';
 const LIGHT_MHZ_M = 299.792458;
 
 const column = (key) => COLUMNS.find((c) => c.key === key);
+const LOGARITHMIC = ['bandwidth_khz'];
 
 // The charts' data: the rows by frequency, a figure that faulted left
 // out, and no line drawn across from one band to the next.
@@ -29,15 +31,19 @@ function seriesOf(rows) {
       for (const y of ys) y.push(null);
     }
     xs.push(x);
-    PLOTTED.forEach((key, i) => ys[i].push(row.fault || row[key] === '' ? null : Number(row[key])));
+    PLOTTED.forEach((key, i) => {
+      const y = row.fault || row[key] === '' ? null : Number(row[key]);
+      // A logarithmic axis has no room for zero or below.
+      ys[i].push(y !== null && LOGARITHMIC.includes(key) && !(y > 0) ? null : y);
+    });
     previous = { row, x };
   }
   return { xs, ys, logarithmic: xs.length > 0 && xs[0] > 0 };
 }
 
-function frequencyRange(logarithmic) {
+function axisRange(logarithmic, empty) {
   return (u, min, max) => {
-    if (min === null || max === null) return [1, 30];
+    if (min === null || max === null) return empty;
     if (logarithmic) return min === max ? [min / 1.2, max * 1.2] : [min / 1.06, max * 1.06];
     const pad = min === max ? Math.abs(min) * 0.2 || 1 : (max - min) * 0.05;
     return [min - pad, max + pad];
@@ -45,24 +51,28 @@ function frequencyRange(logarithmic) {
 }
 
 // A logarithmic axis's ticks at 1, 1.5, 2, 3, 5 and 7 of each decade, as
-// many as have room; uPlot's own would label the decades alone.
+// many as have room (CSS pixels between two); uPlot's own would label the
+// decades alone.
 const MANTISSAS = [1, 1.5, 2, 3, 5, 7];
-const TICK_ROOM = 34;
 
-function logarithmicSplits(u, axis, min, max) {
-  const splits = [];
-  let last = -Infinity;
-  for (let decade = Math.floor(Math.log10(min)); decade <= Math.ceil(Math.log10(max)); decade += 1) {
-    for (const mantissa of MANTISSAS) {
-      const value = Number((mantissa * 10 ** decade).toPrecision(3));
-      const at = u.valToPos(value, 'x');
-      if (value < min || value > max || at - last < TICK_ROOM) continue;
-      splits.push(value);
-      last = at;
+function logarithmicSplits(scale, room) {
+  return (u, axis, min, max) => {
+    const splits = [];
+    let last = -Infinity;
+    for (let decade = Math.floor(Math.log10(min)); decade <= Math.ceil(Math.log10(max)); decade += 1) {
+      for (const mantissa of MANTISSAS) {
+        const value = Number((mantissa * 10 ** decade).toPrecision(3));
+        const at = u.valToPos(value, scale);
+        if (value < min || value > max || Math.abs(at - last) < room) continue;
+        splits.push(value);
+        last = at;
+      }
     }
-  }
-  return splits;
+    return splits;
+  };
 }
+
+const tickValues = (u, splits) => splits.map((value) => (value === null ? '' : String(Number(value.toPrecision(4)))));
 
 // The bands that fall in the chart's range, behind its lines, and the
 // frequency above which the loop is longer than a third of a wavelength.
@@ -105,20 +115,33 @@ function shadeBands(u, thirdMhz) {
   ctx.restore();
 }
 
+// A chart's name: its figure, unit and what it measures.
+function chartName(key, language) {
+  const { it, en, unit, measure } = column(key);
+  const said = measure ? ` ${measure[language === 'it' ? 0 : 1]}` : '';
+  return `${language === 'it' ? it : en}, ${unit}${said}`;
+}
+
 function chartOptions(key, index, size, logarithmic, language, marks) {
-  const { it, en, unit } = column(key);
-  const name = language === 'it' ? it : en;
+  const { unit } = column(key);
+  const name = chartName(key, language);
+  const logarithmicY = LOGARITHMIC.includes(key);
+  const logarithmicAxis = (scale, room) => ({ splits: logarithmicSplits(scale, room), filter: (u, splits) => splits });
   return {
     ...size,
-    scales: { x: { time: false, distr: logarithmic ? 3 : 1, range: frequencyRange(logarithmic) } },
+    scales: {
+      x: { time: false, distr: logarithmic ? 3 : 1, range: axisRange(logarithmic, [1, 30]) },
+      ...(logarithmicY ? { y: { distr: 3, range: axisRange(true, [1, 100]) } } : {}),
+    },
     axes: [
-      { ...AXIS, label: 'MHz', labelSize: 18, size: 34, ...(logarithmic ? { splits: logarithmicSplits, filter: (u, splits) => splits } : {}),
-        values: (u, splits) => splits.map((value) => (value === null ? '' : String(Number(value.toPrecision(4))))) },
-      { ...AXIS, label: unit, labelSize: 18, size: 56 },
+      { ...AXIS, label: 'MHz', labelSize: 18, size: 34, ...(logarithmic ? logarithmicAxis('x', 34) : {}),
+        values: tickValues },
+      { ...AXIS, label: logarithmicY ? `${unit} (log)` : unit, labelSize: 18, size: 56,
+        ...(logarithmicY ? { ...logarithmicAxis('y', 16), values: tickValues } : {}) },
     ],
     series: [
       { label: 'MHz' },
-      { label: `${name}, ${unit}`, stroke: LINE_COLOURS[index], width: 2, spanGaps: false,
+      { label: name, stroke: LINE_COLOURS[index], width: 2, spanGaps: false,
         points: { show: true, size: 6, fill: LINE_COLOURS[index] } },
     ],
     legend: { show: true, live: true },
@@ -167,7 +190,7 @@ export class BandPlot {
       this.charts = PLOTTED.map((key, i) => {
         const figure = this.figures[i];
         figure.replaceChildren();
-        figure.setAttribute('aria-label', `${column(key)[language]}, ${column(key).unit}`);
+        figure.setAttribute('aria-label', chartName(key, language));
         return new uPlot(chartOptions(key, i, this.size(figure), logarithmic, language, this.marks), [xs, ys[i]], figure);
       });
       this.shape = shape;

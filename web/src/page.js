@@ -6,7 +6,7 @@ import { KeyQueue, WayNotStarted } from './wasi_terminal.js';
 import { bestWay, wayNamed } from './ways.js';
 import { fitScreen } from './screen_fit.js';
 import { loadModule } from './module_load.js';
-import { keepChoice, setLanguage, storedChoice, storedLanguage, texts } from './page_texts.js';
+import { chooseLanguage, keepChoice, setLanguage, storedChoice, storedLanguage, texts } from './page_texts.js';
 
 const COLUMNS = 80;
 const ROWS = 25;
@@ -117,7 +117,7 @@ screenReaderSwitch.addEventListener('click', () => {
   showScreenReader();
 });
 document.getElementById('language').addEventListener('click', () => {
-  setLanguage(document.documentElement.dataset.language === 'it' ? 'en' : 'it');
+  chooseLanguage(document.documentElement.dataset.language === 'it' ? 'en' : 'it');
   showStatus();
 });
 

@@ -51,16 +51,28 @@ export function keepChoice(name, value) {
   }
 }
 
+// The language kept from the last visit; where none is kept, the first of
+// the browser's languages the page has (English where it has none of them).
 export function storedLanguage() {
-  return storedChoice(LANGUAGE, 'it');
+  const kept = storedChoice(LANGUAGE, null);
+  if (kept === 'it' || kept === 'en') return kept;
+  const browsers = navigator.languages?.length ? navigator.languages : [navigator.language ?? ''];
+  const known = browsers.map((tag) => tag.toLowerCase().split('-')[0]).find((tag) => tag === 'it' || tag === 'en');
+  return known ?? 'en';
 }
 
+// Shows the page in a language: its texts, and its title where the
+// <title> has one per language (data-it, data-en).
 export function setLanguage(language) {
   const root = document.documentElement;
   root.lang = language;
   root.dataset.language = language;
-  // The title cannot hold an element of each language.
-  const title = document.querySelector('title[data-it]');
-  if (title !== null) document.title = title.dataset[language];
+  const title = document.querySelector('title');
+  if (title?.dataset[language]) document.title = title.dataset[language];
+}
+
+// The language the user chose at the switch, kept for the next visit.
+export function chooseLanguage(language) {
+  setLanguage(language);
   keepChoice(LANGUAGE, language);
 }
