@@ -1,0 +1,14 @@
+// Gauss–Legendre quadrature on [0, 1]: nodes and weights.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+namespace vortano::physics {
+
+using QuadratureRule = std::vector<std::pair<double, double>>;
+
+QuadratureRule gauss_legendre(int points);
+const QuadratureRule& gauss_legendre_16();
+
+}  // namespace vortano::physics
