@@ -30,9 +30,4 @@ QuadratureRule gauss_legendre(int points) {
   return rule;
 }
 
-const QuadratureRule& gauss_legendre_16() {
-  static const QuadratureRule rule = gauss_legendre(16);
-  return rule;
-}
-
 }  // namespace vortano::physics

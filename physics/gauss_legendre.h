@@ -9,6 +9,5 @@ namespace vortano::physics {
 using QuadratureRule = std::vector<std::pair<double, double>>;
 
 QuadratureRule gauss_legendre(int points);
-const QuadratureRule& gauss_legendre_16();
 
 }  // namespace vortano::physics

@@ -25,15 +25,17 @@ std::vector<Point> turn_corners(Shape shape, double perimeter_m, int circle_side
 
 // One turn's inductance at radio frequency (the current on the conductor's
 // surface, no internal inductance). The ring: μ0 b (ln(8b/a) − 2). A
-// polygon: Neumann's sum of its sides' own inductances and the mutual
-// inductances of every pair of sides, with Grover's formulas for straight
-// filaments.
+// polygon: Neumann's formula between the conductor's centre line and a line
+// along its surface (Grover's method of the geometric mean distance), the
+// pairs of sides' own in Grover's closed form for parallel filaments.
 double turn_inductance_h(Shape shape, double perimeter_m, double wire_radius_m);
 
-// The whole winding's: every turn's own inductance and, between two turns
-// a distance d apart, a mutual inductance equal to one turn's of a wire of
-// radius d (their geometric mean distance), valid while d is small beside
-// the loop.
+// Two coaxial turns a distance apart: Maxwell's formula for rings,
+// Neumann's between polygons.
+double turn_mutual_inductance_h(Shape shape, double perimeter_m, double distance_m);
+
+// The whole winding's: every turn's own inductance and the mutual
+// inductance of every pair of turns.
 double loop_inductance_h(const LoopDesign& design);
 
 }  // namespace vortano::physics

@@ -54,18 +54,33 @@ TEST(LoopGeometry, PolygonOfManySidesIsTheRing) {
   EXPECT_NEAR(corners[0].x, corners[1].x, 1e-12);
 }
 
-TEST(LoopGeometry, TurnsAddTheirMutualInductance) {
-  LoopDesign one{.perimeter_m = 3, .conductor_diameter_m = 0.01};
-  LoopDesign two = one;
-  two.turns = 2;
-  two.turn_spacing_m = 0.03;
-  const double single = loop_inductance_h(one);
-  // Two turns: 2 L + 2 M, M the ring's with the spacing as radius.
+TEST(LoopGeometry, MutualInductanceOfTwoTurns) {
   const double b = 3 / (2 * pi);
-  const double mutual = mu0 * b * (std::log(8 * b / 0.03) - 2);
-  EXPECT_NEAR(loop_inductance_h(two), 2 * single + 2 * mutual, 1e-12);
-  EXPECT_GT(loop_inductance_h(two), 3 * single);
-  EXPECT_LT(loop_inductance_h(two), 4 * single);
+  // Close by: the ring's own formula with the distance as the radius.
+  EXPECT_NEAR(
+      turn_mutual_inductance_h(Shape::circle, 3, 0.01) / (mu0 * b * (std::log(8 * b / 0.01) - 2)),
+      1, 0.002);
+  // Far apart: two magnetic dipoles on one axis, μ0 π b⁴ / 2d³.
+  EXPECT_NEAR(
+      turn_mutual_inductance_h(Shape::circle, 3, 20) / (mu0 * pi * std::pow(b, 4) / (2 * 8000)), 1,
+      0.01);
+  // The square far apart too, μ0 A² / 2π d³, and less than the octagon
+  // close by.
+  EXPECT_NEAR(
+      turn_mutual_inductance_h(Shape::square, 3, 20) / (mu0 * 0.5625 * 0.5625 / (2 * pi * 8000)), 1,
+      0.01);
+  EXPECT_LT(turn_mutual_inductance_h(Shape::square, 3, 0.5),
+            turn_mutual_inductance_h(Shape::octagon, 3, 0.5));
+
+  LoopDesign one{.perimeter_m = 3, .conductor_diameter_m = 0.01};
+  LoopDesign three = one;
+  three.turns = 3;
+  three.turn_spacing_m = 0.03;
+  const double single = loop_inductance_h(one);
+  const double m1 = turn_mutual_inductance_h(Shape::circle, 3, 0.03);
+  const double m2 = turn_mutual_inductance_h(Shape::circle, 3, 0.06);
+  EXPECT_NEAR(loop_inductance_h(three), 3 * single + 4 * m1 + 2 * m2, 1e-15);
+  EXPECT_LT(loop_inductance_h(three), 9 * single);
 }
 
 TEST(SkinEffect, EachMaterialAt14MHz) {
