@@ -19,6 +19,9 @@ constexpr double speed_of_light = 299792458.0;
 // for the far field.
 constexpr int circle_sides = 128;
 constexpr int pieces_per_turn = 128;
+constexpr double reactance_slowing = 0.65;
+constexpr double current_slowing = 0.4;
+constexpr double square_current_slowing = -0.4;
 
 void check(const LoopDesign& d) {
   if (!(d.perimeter_m > 0) || !(d.conductor_diameter_m > 0) || !(d.frequency_hz > 0) ||
@@ -86,26 +89,29 @@ double current_ratio(double s, double length, double beta) {
 
 }  // namespace
 
-double wave_slowing(Shape shape, double thickness) {
-  // Fitted to NEC-2 (make validate): the ring and the octagon's current
-  // grows as a wave 1 + 0.35/Ω times faster than free space's; the
-  // square's, whose sides meet at right angles and couple less, as free
-  // space's.
-  constexpr double ring_slowing = 0.35;
-  return 1 + (shape == Shape::square ? 0 : ring_slowing) / thickness;
+WaveSlowing wave_slowing(Shape shape, double thickness) {
+  // Fitted to NEC-2 (make validate): for the ring and the octagon the
+  // reactance's pole, the self-resonance, sits where a wave 1 + 0.65/Ω
+  // times slower than light fits half the loop, and the current grows as a
+  // wave 1 + 0.4/Ω times slower; the square resonates where a wave at the
+  // speed of light fits, and its current, crowded less towards the side
+  // opposite the capacitor, grows as a wave 1 − 0.4/Ω times slower.
+  if (shape == Shape::square) return {1, 1 + square_current_slowing / thickness};
+  return {1 + reactance_slowing / thickness, 1 + current_slowing / thickness};
 }
 
 double self_resonance_wavelengths(const LoopDesign& design) {
   check(design);
-  return 0.5 / wave_slowing(design.shape, thickness(design));
+  return 0.5 / wave_slowing(design.shape, thickness(design)).reactance / design.turns;
 }
 
 TerminalFigures physics_terminals(const LoopDesign& d) {
   check(d);
   const double k = 2 * pi * d.frequency_hz / speed_of_light;
   const double length = conductor_length(d);
-  const double beta = k * wave_slowing(d.shape, thickness(d));
-  const double half_angle = beta * length / 2;
+  const WaveSlowing slowing = wave_slowing(d.shape, thickness(d));
+  const double half_angle = k * slowing.reactance * length / 2;
+  const double beta = k * slowing.current;
 
   TerminalFigures t;
   t.inductance_h = loop_inductance_h(d);

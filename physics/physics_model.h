@@ -10,10 +10,15 @@
 
 namespace vortano::physics {
 
-// The standing wave's phase constant over free space's: the loop's own
-// capacitance slows the wave along it. From the shape and the thickness
-// Ω = 2 ln(conductor length / radius).
-double wave_slowing(Shape shape, double thickness);
+// The standing wave's phase constant over free space's, the loop's own
+// capacitance slowing the wave along it: one for the reactance (and the
+// self-resonance), one for the current's distribution. From the shape and
+// the thickness Ω = 2 ln(conductor length / radius).
+struct WaveSlowing {
+  double reactance = 1;
+  double current = 1;
+};
+WaveSlowing wave_slowing(Shape shape, double thickness);
 
 // The conductor's length in wavelengths at which the loop resonates by
 // itself (the corrected capacitance falls to 0).

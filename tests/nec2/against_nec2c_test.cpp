@@ -30,13 +30,15 @@ LoopDesign at_wavelengths(Shape shape, double length, double conductor, double w
 }
 
 TEST(AgainstNec2c, PhysicsModelWithinItsStatedTolerance) {
-  // Each shape; short and long, thin and thick; 0.05 to 0.3 wavelengths.
+  // Each shape; short and long, thin and thick; 0.05 to 0.3 wavelengths:
+  // loops of make validate's table.
   std::vector<LoopDesign> designs;
   for (const Shape shape : {Shape::circle, Shape::octagon, Shape::square}) {
     designs.push_back(at_wavelengths(shape, 1, 0.022, 0.05));
+    designs.push_back(at_wavelengths(shape, 1, 0.040, 0.09));
     designs.push_back(at_wavelengths(shape, 3, 0.010, 0.15));
     designs.push_back(at_wavelengths(shape, 8, 0.040, 0.25));
-    designs.push_back(at_wavelengths(shape, 2, 0.040, 0.30));
+    designs.push_back(at_wavelengths(shape, 5, 0.022, 0.30));
   }
   auto runner = platform::open_process_runner();
   ASSERT_TRUE(runner);
@@ -44,21 +46,22 @@ TEST(AgainstNec2c, PhysicsModelWithinItsStatedTolerance) {
   physics::PhysicsModel model;
   const auto nec = engine.figures(designs);
   const auto physics = model.figures(designs);
-  // The tolerances doc/DEVELOPING.md states ("The physics model"), up to
-  // and beyond 0.25 wavelengths.
+  // The tolerances doc/DEVELOPING.md states ("The physics model"): up to
+  // 0.25 wavelengths, and from there to 0.33.
   struct Tolerance {
     const char* figure;
     double LoopFigures::*member;
     double up_to_quarter, beyond;  // %
   };
   const Tolerance tolerances[] = {
-      {"radiation resistance", &LoopFigures::radiation_resistance_ohm, 13, 20},
-      {"loss resistance", &LoopFigures::loss_resistance_ohm, 7, 16},
+      {"radiation resistance", &LoopFigures::radiation_resistance_ohm, 5, 7},
+      {"loss resistance", &LoopFigures::loss_resistance_ohm, 5, 9},
       {"efficiency", &LoopFigures::efficiency_percent, 5, 5},
-      {"inductance", &LoopFigures::inductance_uh, 7, 7},
-      {"reactance", &LoopFigures::reactance_ohm, 7, 10},
-      {"Q", &LoopFigures::quality_factor, 9, 16},
-      {"corrected capacitance", &LoopFigures::corrected_capacitance_pf, 7, 10},
+      {"inductance", &LoopFigures::inductance_uh, 5, 5},
+      {"reactance", &LoopFigures::reactance_ohm, 5, 5},
+      {"Q", &LoopFigures::quality_factor, 5, 5},
+      {"bandwidth", &LoopFigures::bandwidth_khz, 5, 5},
+      {"corrected capacitance", &LoopFigures::corrected_capacitance_pf, 5, 5},
   };
   for (std::size_t i = 0; i < designs.size(); ++i) {
     const double w = nec[i].perimeter_wavelengths;

@@ -240,25 +240,33 @@ int main(int argc, char** argv) {
     }
     md << "\n";
   }
-  md << "Worst deviation of the physics model up to " << goal_wavelengths << " λ (goal ±"
-     << goal_percent
-     << " %), circle / octagon / square:\n\n| figure | worst | within ±5 % |\n|---|---|---|\n";
+  md << "Worst deviation of the physics model (goal ±" << goal_percent << " % up to "
+     << goal_wavelengths << " λ), circle / octagon / square:\n\n| figure | worst up to "
+     << goal_wavelengths << " λ | rows within ±5 % | worst " << goal_wavelengths << "–"
+     << band_edges.back() << " λ |\n|---|---|---|---|\n";
   for (std::size_t f = 0; f < figures.size(); ++f) {
-    md << "| " << figures[f].name << " |";
-    std::string within;
+    std::string worst_text, within, beyond;
     for (std::size_t s = 0; s < shapes.size(); ++s) {
-      double worst = 0;
+      double worst = 0, worst_beyond = 0;
       int in = 0, all = 0;
       for (const auto& row : rows) {
-        if (row.shape != s || row.wavelengths > goal_wavelengths) continue;
-        if (std::abs(row.physics[f]) > std::abs(worst)) worst = row.physics[f];
+        if (row.shape != s) continue;
+        const double d = row.physics[f];
+        if (row.wavelengths > goal_wavelengths) {
+          if (std::abs(d) > std::abs(worst_beyond)) worst_beyond = d;
+          continue;
+        }
+        if (std::abs(d) > std::abs(worst)) worst = d;
         ++all;
-        in += std::abs(row.physics[f]) <= goal_percent;
+        in += std::abs(d) <= goal_percent;
       }
-      md << (s == 0 ? " " : " / ") << percent(worst);
-      within += (s == 0 ? " " : " / ") + std::to_string(in) + " of " + std::to_string(all);
+      const char* separator = s == 0 ? " " : " / ";
+      worst_text += separator + percent(worst);
+      within += separator + std::to_string(in) + " of " + std::to_string(all);
+      beyond += separator + percent(worst_beyond);
     }
-    md << " |" << within << " |\n";
+    md << "| " << figures[f].name << " |" << worst_text << " |" << within << " |" << beyond
+       << " |\n";
   }
   md << "\nSelf-resonance (corrected capacitance 0), perimeter in wavelengths, NEC-2 against each "
         "model, "
