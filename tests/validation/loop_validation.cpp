@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iomanip>
 #include <iostream>
 #include <map>
 #include <numbers>
@@ -109,6 +110,7 @@ void write_svg(const std::vector<Row>& rows, const std::filesystem::path& path) 
   constexpr double span = 40;  // ±%
   const int rows_of_panels = (static_cast<int>(figures.size()) + columns - 1) / columns;
   std::ofstream svg(path);
+  svg << std::fixed << std::setprecision(1);
   const int width = columns * (panel_w + margin) + margin,
             height = rows_of_panels * (panel_h + margin) + 2 * margin;
   svg << "<svg xmlns='http://www.w3.org/2000/svg' width='" << width << "' height='" << height
@@ -134,11 +136,22 @@ void write_svg(const std::vector<Row>& rows, const std::filesystem::path& path) 
         << px(goal_wavelengths) << "' y2='" << y0 + panel_h
         << "' stroke='#bbb' stroke-dasharray='3,3'/>\n";
     svg << "<text x='" << x0 << "' y='" << y0 - 5 << "'>" << figures[f].name << "</text>\n";
-    for (const auto& row : rows) {
-      svg << "<circle cx='" << px(row.wavelengths) << "' cy='" << py(row.screen[f])
-          << "' r='1.6' fill='#e80'/>\n";
-      svg << "<circle cx='" << px(row.wavelengths) << "' cy='" << py(row.physics[f])
-          << "' r='1.6' fill='#06c'/>\n";
+    for (const double w : {0.1, 0.2, 0.3}) {
+      svg << "<text x='" << px(w) - 8 << "' y='" << y0 + panel_h + 12 << "'>" << w << "</text>\n";
+    }
+    for (const double d : {-span, -goal_percent, goal_percent, span}) {
+      svg << "<text x='" << x0 - 26 << "' y='" << py(d) + 4 << "'>" << std::showpos << d
+          << std::noshowpos << "</text>\n";
+    }
+    // Each model's dots as one path of round dots of zero length.
+    for (const bool physics : {false, true}) {
+      svg << "<path stroke='" << (physics ? "#06c" : "#e80")
+          << "' stroke-width='3.2' stroke-linecap='round' d='";
+      for (const auto& row : rows) {
+        svg << "M" << px(row.wavelengths) << " " << py((physics ? row.physics : row.screen)[f])
+            << "h0";
+      }
+      svg << "'/>\n";
     }
   }
   svg << "</svg>\n";
