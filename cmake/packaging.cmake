@@ -11,7 +11,7 @@ install(TARGETS vortano RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The README with what it links to, in the same places relative to it.
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 set(vortano_readme_links doc/DEVELOPING.md doc/entry-screen.svg doc/results-screen.svg
-    doc/web-page.png)
+    doc/validation.svg doc/web-page.png)
 install(FILES ${vortano_readme_links} DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc)
 
 if(NOT VORTANO_DEB_PACKAGE)

@@ -117,7 +117,7 @@ void write_svg(const std::vector<Row>& rows, const std::filesystem::path& path) 
       << "' font-family='sans-serif' font-size='11'>\n<rect width='100%' height='100%' "
          "fill='white'/>\n";
   svg << "<text x='" << margin << "' y='20' font-size='13'>Deviation from NEC-2 (%, clipped at ±"
-      << span
+      << static_cast<int>(span)
       << ") against the perimeter in wavelengths (0 to 0.33): physics model blue, screen's "
          "formulas "
          "orange; band: ±5 %</text>\n";
@@ -140,8 +140,8 @@ void write_svg(const std::vector<Row>& rows, const std::filesystem::path& path) 
       svg << "<text x='" << px(w) - 8 << "' y='" << y0 + panel_h + 12 << "'>" << w << "</text>\n";
     }
     for (const double d : {-span, -goal_percent, goal_percent, span}) {
-      svg << "<text x='" << x0 - 26 << "' y='" << py(d) + 4 << "'>" << std::showpos << d
-          << std::noshowpos << "</text>\n";
+      svg << "<text x='" << x0 - 26 << "' y='" << py(d) + 4 << "'>" << std::showpos
+          << static_cast<int>(d) << std::noshowpos << "</text>\n";
     }
     // Each model's dots as one path of round dots of zero length.
     for (const bool physics : {false, true}) {
@@ -302,10 +302,16 @@ int main(int argc, char** argv) {
     }
     md << " |" << worst_text << " |\n";
   }
-  md << "\nNEC-2's self-resonance: ";
-  double low = 1, high = 0;
-  for (const auto& r : resonances) low = std::min(low, r.nec), high = std::max(high, r.nec);
-  md << std::to_string(low).substr(0, 5) << "–" << std::to_string(high).substr(0, 5) << " λ.\n";
+  const auto range = [&](double Resonance::*model) {
+    double low = 1, high = 0;
+    for (const auto& r : resonances) low = std::min(low, r.*model), high = std::max(high, r.*model);
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%.2f–%.2f λ", low, high);
+    return std::string(text.data());
+  };
+  md << "\nThe self-resonance: NEC-2 " << range(&Resonance::nec) << ", the physics model "
+     << range(&Resonance::physics) << ", the screen's formulas " << range(&Resonance::screen)
+     << ".\n";
   std::ofstream(dir / "validation.md") << md.str();
   write_svg(rows, dir / "deviation.svg");
   std::cout << md.str();
