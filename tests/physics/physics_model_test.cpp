@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "physics/loop_circuit.h"
 
@@ -33,7 +34,7 @@ TEST(LoopCircuit, VoltageAndCurrentFromTheCircuit) {
   EXPECT_DOUBLE_EQ(f.efficiency_percent, 100 * 0.09 / r);
   EXPECT_DOUBLE_EQ(f.quality_factor, 420 / (4 * r));
   EXPECT_DOUBLE_EQ(f.bandwidth_khz, 14200 / f.quality_factor);
-  EXPECT_NEAR(f.corrected_capacitance_pf, 1e12 / (2 * M_PI * 14.2e6 * 200), 1e-9);
+  EXPECT_NEAR(f.corrected_capacitance_pf, 1e12 / (2 * std::numbers::pi * 14.2e6 * 200), 1e-9);
   EXPECT_NEAR(f.tuning_capacitance_pf - f.distributed_capacitance_pf, f.corrected_capacitance_pf,
               1e-9);
 }
@@ -52,7 +53,7 @@ TEST(PhysicsModel, WorkedExampleAndASmallLoopsLimits) {
   LoopDesign small = worked_example();
   small.frequency_hz = 1e6;
   const LoopFigures s = tuned_loop_figures(small, physics_terminals(small));
-  const double lambda = 299792458.0 / 1e6, area = 9 / (4 * M_PI);
+  const double lambda = 299792458.0 / 1e6, area = 9 / (4 * std::numbers::pi);
   EXPECT_NEAR(s.radiation_resistance_ohm / (31171 * std::pow(area / (lambda * lambda), 2)), 1,
               0.01);
   EXPECT_NEAR(
