@@ -5,13 +5,17 @@
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
+#include <string>
+#include <string_view>
 
 extern char** environ;
 
@@ -97,12 +101,43 @@ struct SpawnSettings {
   }
 };
 
+// The program's file as exec would find it on PATH, or empty. Looked up
+// here rather than left to posix_spawnp: where the exec fails in the child
+// (a spawn that forks, as under an emulator), its failure is only an exit
+// status of 127, not the error it was.
+std::string find_program(const std::string& program) {
+  if (program.find('/') != std::string::npos) {
+    return ::access(program.c_str(), X_OK) == 0 ? program : std::string();
+  }
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path != nullptr ? path : "/usr/bin:/bin";
+  while (true) {
+    const auto colon = rest.find(':');
+    // An empty entry is the current directory.
+    const std::string_view directory = rest.substr(0, colon);
+    std::string candidate(directory.empty() ? std::string_view(".") : directory);
+    candidate.append("/").append(program);
+    struct stat status {};
+    if (::stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+        ::access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+    if (colon == std::string_view::npos) return {};
+    rest.remove_prefix(colon + 1);
+  }
+}
+
 }  // namespace
 
 ProcessOutcome PosixProcessRunner::run(const std::string& program,
                                        const std::vector<std::string>& arguments,
                                        std::string_view input) {
   ProcessOutcome outcome;
+  const std::string file = find_program(program);
+  if (file.empty()) {
+    outcome.status = ENOENT;
+    return outcome;
+  }
   Pipe in, out, err;
   if (!in.open() || !out.open() || !err.open()) {
     outcome.status = errno;

@@ -35,9 +35,17 @@ TEST(PosixProcessRunner, InputOutputAndStatus) {
 
 TEST(PosixProcessRunner, MissingProgram) {
   PosixProcessRunner runner;
-  const auto missing = runner.run("vortano-no-such-program", {}, "");
-  EXPECT_EQ(missing.end, End::not_started);
-  EXPECT_EQ(missing.status, ENOENT);
+  // Said so before anything starts, also where a spawn only sees an exit
+  // status of 127 (under an emulator).
+  for (const char* program : {"vortano-no-such-program", "/nonexistent/nec2c"}) {
+    const auto missing = runner.run(program, {}, "");
+    EXPECT_EQ(missing.end, End::not_started) << program;
+    EXPECT_EQ(missing.status, ENOENT) << program;
+  }
+  // A path is taken as it is.
+  const auto by_path = runner.run("/bin/sh", {"-c", "exit 4"}, "");
+  EXPECT_EQ(by_path.end, End::exited);
+  EXPECT_EQ(by_path.status, 4);
 }
 
 TEST(PosixProcessRunner, InterruptEndsTheProgramEvenWhereThisOneIgnoresIt) {
