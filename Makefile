@@ -27,7 +27,7 @@ CONFIGURE = cmake -S . -DVORTANO_WERROR=ON
 
 .PHONY: all program run test unit reference tests-built soft sanitize fuzz bench test-cross install \
   uninstall package release test-reproducible builds web serve-web test-web bench-web windows \
-  test-windows windows-zip format clean deps
+  test-windows windows-zip format clean deps validate
 
 all: program
 
@@ -49,6 +49,7 @@ needs_reference = reference
 needs_fuzz = fuzz
 needs_bench = bench
 needs_test-cross = cross
+needs_validate = validate
 needs_package = package $(if $(PACKAGE_CROSS_ARCHS),cross)
 needs_release = $(needs_package) $(needs_web) $(needs_windows-zip) release
 needs_test-reproducible = release
@@ -172,6 +173,15 @@ ifneq ($(HOST_HAS_X87),)
 else
 	@bench/run build-bench
 endif
+
+# The physics model and the screen's formulas against NEC-2 (nec2c) over
+# 45 loops at nine frequencies: $(BUILD)/validation/validation.md, the
+# table "How far to trust the figures" in the README comes from, and its
+# plot, deviation.svg.
+validate: reference
+	@cmake --build $(BUILD) -j $(JOBS) --target loop_validation
+	@$(BUILD)/tests/validation/loop_validation $(BUILD)/validation
+	@echo "vortano: the report is in $(BUILD)/validation/validation.md and deviation.svg"
 
 # Cross builds for 64-bit and 32-bit ARM (on x86-64): their unit tests,
 # golden runs and redirected runs under qemu-user, and their arithmetic and

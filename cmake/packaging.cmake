@@ -11,7 +11,7 @@ install(TARGETS vortano RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The README with what it links to, in the same places relative to it.
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 set(vortano_readme_links doc/DEVELOPING.md doc/entry-screen.svg doc/results-screen.svg
-    doc/web-page.png)
+    doc/validation.svg doc/web-page.png)
 install(FILES ${vortano_readme_links} DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc)
 
 if(NOT VORTANO_DEB_PACKAGE)
@@ -79,6 +79,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The NEC-2 engine runs nec2c when it is there.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS nec2c)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
