@@ -65,10 +65,10 @@ class FirstVisit(ProgramTestCase):
                              "&frequencies=14.2,7.1", ready=BANDS_DRAWN)
         self.assertFalse(self.browser.evaluate("crossOriginIsolated"), "isolated on a first visit to a plain host")
         rows = {row[1]: row for row in self.browser.evaluate(BANDS_ROWS)}
-        # Frequency, then efficiency (per cent) and bandwidth (kHz), as the
-        # console computes them.
-        self.assertEqual((rows["14.2"][4], rows["14.2"][9]), ("65.36819", "17.04867"))
-        self.assertEqual((rows["7.1"][4], rows["7.1"][9]), ("14.29806", "4.87147"))
+        # Band and frequency, then efficiency (per cent) and bandwidth (kHz),
+        # as the console computes them.
+        self.assertEqual((rows["14.2"][2], rows["14.2"][3]), ("65.36819", "17.04867"))
+        self.assertEqual((rows["7.1"][2], rows["7.1"][3]), ("14.29806", "4.87147"))
 
 
 if __name__ == "__main__":
