@@ -111,6 +111,7 @@ std::string LineEditor::read_entry() {
   settle();
   while (!line_.done) {
     const bool typed_ahead = keyboard_.key_waiting();
+    if (typed_ahead && type_held_characters()) continue;
     if (!typed_ahead) put_pending();
     const std::optional<Key> key = next_key(typed_ahead);
     if (!key) end_of_input();
@@ -221,6 +222,23 @@ const LineEditor::Action& LineEditor::action_for(Key key) {
                                  ? bindings.by_character[key.character]
                                  : bindings.by_key_id[static_cast<std::size_t>(key.id)];
   return actions[index == unbound ? 0 : index];
+}
+
+// The characters typed ahead that the keyboard holds already are typed as
+// one run, without a wait for each; the screen and standard output wait for
+// them as for any key typed ahead.
+bool LineEditor::type_held_characters() {
+  const std::string_view held = keyboard_.held_characters();
+  const auto end = std::find_if(held.begin(), held.end(), [](char c) {
+    return action_for(Key::of_character(static_cast<std::uint8_t>(c))).batch != Batch::join;
+  });
+  const std::string_view typed(held.data(), static_cast<std::size_t>(end - held.begin()));
+  if (typed.empty()) return false;
+  console_.show_output_when_due();
+  // The view stays valid: taking the keys only moves the keyboard past them.
+  keyboard_.take_held(typed.size());
+  for (const char c : typed) handle(Key::of_character(static_cast<std::uint8_t>(c)));
+  return true;
 }
 
 void LineEditor::handle(Key key) {

@@ -44,6 +44,7 @@ class LineEditor {
   static const Action& action_for(platform::Key key);
 
   std::optional<platform::Key> next_key(bool typed_ahead);
+  bool type_held_characters();
   void handle(platform::Key key);
 
   // The actions' functions.
