@@ -124,13 +124,17 @@ std::string LineEditor::read_entry() {
 // The screen and standard output wait while keys are typed ahead, as a
 // redirected input always is: brought up to date before every key, a paste
 // would cost a render per key, and standard output a write per line.
-std::optional<Key> LineEditor::next_key(bool typed_ahead) {
+void LineEditor::show_output(bool typed_ahead) {
   console_.set_cursor_shape(line_.insert_mode ? CursorShape::half_block : CursorShape::underline);
   if (typed_ahead) {
     console_.show_output_when_due();
   } else {
     console_.show_output_now();
   }
+}
+
+std::optional<Key> LineEditor::next_key(bool typed_ahead) {
+  show_output(typed_ahead);
   std::optional<Key> key = wait_for_key(console_, keyboard_);
   console_.set_cursor_shape(CursorShape::hidden);
   return key;
@@ -234,7 +238,8 @@ bool LineEditor::type_held_characters() {
   });
   const std::string_view typed(held.data(), static_cast<std::size_t>(end - held.begin()));
   if (typed.empty()) return false;
-  console_.show_output_when_due();
+  show_output(true);
+  console_.set_cursor_shape(CursorShape::hidden);
   // The view stays valid: taking the keys only moves the keyboard past them.
   keyboard_.take_held(typed.size());
   for (const char c : typed) handle(Key::of_character(static_cast<std::uint8_t>(c)));
