@@ -214,13 +214,7 @@ void Console::print_number(float value) {
   NumberText item = number_text(value);
   item.put(' ');
   make_room(item.size());
-  if (output_to_stream()) {
-    // A number's text holds no stream control.
-    os_.write_stdout(item.view());
-    state_.stream_column = static_cast<std::uint8_t>(state_.stream_column + item.size());
-  } else {
-    write_item(item.view());
-  }
+  write_item(item.view());
 }
 
 void Console::print_number_line(float value) {
