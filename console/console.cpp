@@ -5,11 +5,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "console/number_display.h"
 #include "platform/control_codes.h"
-#include "platform/plain_bytes.h"
 #include "runtime/run_error.h"
 
 namespace vortano {
