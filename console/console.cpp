@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "console/number_display.h"
 #include "platform/control_codes.h"
@@ -74,39 +73,6 @@ void write_glyph(platform::TextDisplay& display, ConsoleState& state, std::uint8
   ++state.cursor_column;
 }
 
-// The bytes stream_byte handles apart: NUL, and tab to CR. Every other byte
-// is written as it is and moves the column counter on by one.
-constexpr std::uint8_t first_line_control = platform::tab;
-constexpr std::uint8_t last_stream_control = platform::carriage_return;
-
-bool is_stream_control(char c) {
-  const auto byte = static_cast<std::uint8_t>(c);
-  return byte == platform::null_character ||
-         (byte >= first_line_control && byte <= last_stream_control);
-}
-
-// Whether text may hold a control byte, eight bytes at a time: a word holds
-// a byte below a bound when subtracting the bound from every byte borrows
-// into a byte whose top bit was clear. Items seldom hold one, and this test
-// is a third of the instructions of a redirected run's byte-by-byte test.
-bool may_hold_stream_control(std::string_view text) {
-  constexpr std::uint64_t ones = 0x0101'0101'0101'0101;
-  constexpr std::uint64_t high_bits = 0x8080'8080'8080'8080;
-  constexpr std::uint64_t bound = (last_stream_control + 1) * ones;
-  const auto low_byte_in = [&text](std::size_t at) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + at, sizeof word);
-    return ((word - bound) & ~word & high_bits) != 0;
-  };
-  const std::size_t size = text.size();
-  if (size < sizeof(std::uint64_t)) return std::any_of(text.begin(), text.end(), is_stream_control);
-  for (std::size_t at = 0; at + 8 < size; at += 8) {
-    if (low_byte_in(at)) return true;
-  }
-  // The last eight bytes, overlapping the words before.
-  return low_byte_in(size - 8);
-}
-
 }  // namespace
 
 Console::Console(platform::TextDisplay& display, platform::OsServices& os)
@@ -167,11 +133,15 @@ void Console::scroll_window() {
 void Console::clear_screen() {
   activate();
   hide_cursor(display_, state_);
-  display_.blank_rows(state_.window_top, state_.window_bottom, state_.text_attribute);
-  if (key_line_shown_) {
-    draw_key_line();
-  } else {
-    display_.blank_rows(state_.screen_rows, state_.screen_rows, state_.text_attribute);
+  // A screen that no output reaches is never seen, and a redirected batch
+  // clears it on every pass.
+  if (output_to_screen()) {
+    display_.blank_rows(state_.window_top, state_.window_bottom, state_.text_attribute);
+    if (key_line_shown_) {
+      draw_key_line();
+    } else {
+      display_.blank_rows(state_.screen_rows, state_.screen_rows, state_.text_attribute);
+    }
   }
   state_.cursor_row = state_.window_top;
   state_.cursor_column = 1;
@@ -239,10 +209,10 @@ void Console::print_text_line(std::string_view text) {
 }
 
 void Console::print_number(float value) {
-  std::string item = format_number(value);
-  item.push_back(' ');
+  NumberText item = number_text(value);
+  item.put(' ');
   make_room(item.size());
-  write_item(item);
+  write_item(item.view());
 }
 
 void Console::print_number_line(float value) {
@@ -276,24 +246,15 @@ void Console::put_char(std::uint8_t c) {
   }
 }
 
-// Redirected output of a whole item: its runs of plain bytes in one piece
-// each, the control bytes one by one.
+// Redirected output of a whole item: its runs of plain bytes each in one
+// write, which copies each byte once; the stream controls one by one.
 void Console::stream_text(std::string_view text) {
-  if (!may_hold_stream_control(text)) {
-    os_.write_stdout(text);
+  while (!text.empty()) {
+    const std::size_t run = os_.write_plain_stdout(text);
     // The 8-bit counter wraps as it does byte by byte.
-    state_.stream_column = static_cast<std::uint8_t>(state_.stream_column + text.size());
-    return;
-  }
-  for (;;) {
-    const auto control = std::find_if(text.begin(), text.end(), is_stream_control);
-    const auto run = static_cast<std::size_t>(control - text.begin());
-    if (run > 0) {
-      os_.write_stdout(text.substr(0, run));
-      state_.stream_column = static_cast<std::uint8_t>(state_.stream_column + run);
-    }
-    if (control == text.end()) return;
-    stream_byte(static_cast<std::uint8_t>(*control));
+    state_.stream_column = static_cast<std::uint8_t>(state_.stream_column + run);
+    if (run == text.size()) return;
+    stream_byte(static_cast<std::uint8_t>(text[run]));
     text.remove_prefix(run + 1);
   }
 }

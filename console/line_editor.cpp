@@ -111,6 +111,7 @@ std::string LineEditor::read_entry() {
   settle();
   while (!line_.done) {
     const bool typed_ahead = keyboard_.key_waiting();
+    if (typed_ahead && type_held_characters()) continue;
     if (!typed_ahead) put_pending();
     const std::optional<Key> key = next_key(typed_ahead);
     if (!key) end_of_input();
@@ -123,13 +124,17 @@ std::string LineEditor::read_entry() {
 // The screen and standard output wait while keys are typed ahead, as a
 // redirected input always is: brought up to date before every key, a paste
 // would cost a render per key, and standard output a write per line.
-std::optional<Key> LineEditor::next_key(bool typed_ahead) {
+void LineEditor::show_output(bool typed_ahead) {
   console_.set_cursor_shape(line_.insert_mode ? CursorShape::half_block : CursorShape::underline);
   if (typed_ahead) {
     console_.show_output_when_due();
   } else {
     console_.show_output_now();
   }
+}
+
+std::optional<Key> LineEditor::next_key(bool typed_ahead) {
+  show_output(typed_ahead);
   std::optional<Key> key = wait_for_key(console_, keyboard_);
   console_.set_cursor_shape(CursorShape::hidden);
   return key;
@@ -221,6 +226,24 @@ const LineEditor::Action& LineEditor::action_for(Key key) {
                                  ? bindings.by_character[key.character]
                                  : bindings.by_key_id[static_cast<std::size_t>(key.id)];
   return actions[index == unbound ? 0 : index];
+}
+
+// The characters typed ahead that the keyboard holds already are typed as
+// one run, without a wait for each; the screen and standard output wait for
+// them as for any key typed ahead.
+bool LineEditor::type_held_characters() {
+  const std::string_view held = keyboard_.held_characters();
+  const auto end = std::find_if(held.begin(), held.end(), [](char c) {
+    return action_for(Key::of_character(static_cast<std::uint8_t>(c))).batch != Batch::join;
+  });
+  const std::string_view typed(held.data(), static_cast<std::size_t>(end - held.begin()));
+  if (typed.empty()) return false;
+  show_output(true);
+  console_.set_cursor_shape(CursorShape::hidden);
+  // The view stays valid: taking the keys only moves the keyboard past them.
+  keyboard_.take_held(typed.size());
+  for (const char c : typed) handle(Key::of_character(static_cast<std::uint8_t>(c)));
+  return true;
 }
 
 void LineEditor::handle(Key key) {

@@ -43,7 +43,11 @@ class LineEditor {
   struct Action;
   static const Action& action_for(platform::Key key);
 
+  void show_output(bool typed_ahead);
   std::optional<platform::Key> next_key(bool typed_ahead);
+  // The characters the keyboard holds already, typed as one run; false when
+  // it holds none.
+  bool type_held_characters();
   void handle(platform::Key key);
 
   // The actions' functions.

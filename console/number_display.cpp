@@ -40,36 +40,6 @@ Digits significant_digits(float magnitude) {
   return {seven, count, leading_exponent - (count - 1)};
 }
 
-// The at most 13 bytes of a number's text, built in place: the display runs
-// for every figure printed.
-class NumberText {
- public:
-  void put(char c) { bytes_[size_++] = c; }
-  void put(std::string_view text) {
-    for (const char c : text) put(c);
-  }
-  void put_zeros(int count) {
-    for (int i = 0; i < count; ++i) put('0');
-  }
-  // The count digits of value, with a point after the first `whole` of them
-  // when that leaves digits on both sides; written from the last digit back.
-  void put_digits(std::uint32_t value, int count, int whole) {
-    const bool point = whole > 0 && whole < count;
-    std::size_t at = size_ + static_cast<std::size_t>(count) + (point ? 1 : 0);
-    size_ = at;
-    for (int i = count - 1; i >= 0; --i) {
-      bytes_[--at] = static_cast<char>('0' + value % 10);
-      value /= 10;
-      if (point && i == whole) bytes_[--at] = '.';
-    }
-  }
-  std::string str() const { return std::string(bytes_, size_); }
-
- private:
-  char bytes_[16];
-  std::size_t size_ = 0;
-};
-
 void put_fixed(NumberText& text, const Digits& d) {
   const int before_point = d.exponent + d.count;
   if (before_point >= d.count) {
@@ -96,14 +66,14 @@ void put_scientific(NumberText& text, const Digits& d) {
 
 }  // namespace
 
-std::string format_number(float value) {
+NumberText number_text(float value) {
   NumberText text;
   text.put(std::signbit(value) && value != 0.0f ? '-' : ' ');
   const float magnitude = std::fabs(value);
   if (!std::isfinite(magnitude)) {
     // Never stored by the arithmetic; shown plainly rather than as digits.
     text.put(std::isnan(magnitude) ? "NAN" : "INF");
-    return text.str();
+    return text;
   }
   const Digits d = significant_digits(magnitude);
   if (d.exponent >= -7 && d.exponent + d.count <= 7) {
@@ -111,7 +81,11 @@ std::string format_number(float value) {
   } else {
     put_scientific(text, d);
   }
-  return text.str();
+  return text;
+}
+
+std::string format_number(float value) {
+  return std::string(number_text(value).view());
 }
 
 std::string figure_text(float value) {

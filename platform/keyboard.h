@@ -2,8 +2,10 @@
 // (1-255) or the identity of a key without a character.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace vortano::platform {
 
@@ -81,6 +83,13 @@ class Keyboard {
   virtual KeyWait wait_key() = 0;
   // Discards every keystroke typed so far.
   virtual void discard_waiting() = 0;
+
+  // The character keys from space up already read, from the next key on,
+  // which waits would give one by one; take_held(count) counts the first
+  // count of them as given. A keyboard that decodes its keys one at a time
+  // holds none.
+  virtual std::string_view held_characters() { return {}; }
+  virtual void take_held(std::size_t /*count*/) {}
 };
 
 }  // namespace vortano::platform

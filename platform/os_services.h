@@ -1,6 +1,7 @@
 // The operating system's console and process services the program uses.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -18,6 +19,9 @@ class OsServices {
   // and takes nothing after.
   virtual void write_stdout(std::string_view bytes) = 0;
   virtual void flush_stdout() = 0;
+  // Writes bytes up to their first stream control (plain_bytes.h), each
+  // copied once, and returns how many it wrote.
+  virtual std::size_t write_plain_stdout(std::string_view bytes) = 0;
 
   // Standard error, unbuffered; a failure there has nowhere to be told.
   virtual void write_stderr(std::string_view bytes) = 0;

@@ -1,5 +1,6 @@
 #include "platform/stream_keyboard.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -65,6 +66,23 @@ bool StreamKeyboard::key_waiting() {
     skip_dropped_bytes();
   }
   return begin_ < end_ && !start_undecided();
+}
+
+// The bytes held from the next key up to the first below space, each the
+// character it is: no line end among them.
+std::string_view StreamKeyboard::held_characters() {
+  skip_dropped_bytes();
+  if (start_undecided()) return {};
+  const char* const first = buffer_.data() + begin_;
+  const char* const last = buffer_.data() + end_;
+  const char* const control =
+      std::find_if(first, last, [](char c) { return static_cast<std::uint8_t>(c) < space; });
+  return {first, static_cast<std::size_t>(control - first)};
+}
+
+void StreamKeyboard::take_held(std::size_t count) {
+  begin_ += count;
+  if (count > 0) after_carriage_return_ = false;
 }
 
 // A stream of nothing but dropped bytes (NUL without end) never makes the

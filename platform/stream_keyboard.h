@@ -23,6 +23,8 @@ class StreamKeyboard final : public Keyboard {
   KeyWait wait_key() override;
   // A stream holds no keystrokes typed ahead: nothing is discarded.
   void discard_waiting() override {}
+  std::string_view held_characters() override;
+  void take_held(std::size_t count) override;
 
  private:
   void skip_dropped_bytes();

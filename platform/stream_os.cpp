@@ -7,6 +7,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/plain_bytes.h"
+
 namespace vortano::platform {
 
 namespace {
@@ -47,6 +49,15 @@ void StreamOs::write_stdout(std::string_view bytes) {
   }
   std::memcpy(buffer_.data() + held_, bytes.data(), bytes.size());
   held_ += bytes.size();
+}
+
+std::size_t StreamOs::write_plain_stdout(std::string_view bytes) {
+  if (held_ + bytes.size() > buffer_.size()) [[unlikely]] {
+    make_room(bytes.size());
+  }
+  const std::size_t written = copy_plain_bytes(bytes, buffer_.data() + held_);
+  held_ += written;
+  return written;
 }
 
 // The buffer is full: what it holds goes out, and a piece larger than the

@@ -31,6 +31,7 @@ class StreamOs final : public OsServices {
   bool stdout_is_console() override;
   void write_stdout(std::string_view bytes) override;
   void flush_stdout() override;
+  std::size_t write_plain_stdout(std::string_view bytes) override;
   void write_stderr(std::string_view bytes) override;
   bool end_by_broken_pipe() override;
   void save_and_disable_break_checking() override;

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
+#include <span>
+#include <string>
 
+#include "platform/stream_keyboard.h"
 #include "runtime/run_error.h"
 #include "tests/console/console_fixture.h"
 
@@ -323,6 +328,71 @@ TEST_F(LineEditorTest, EndOfInputBeforeEnterIsError62WithTheCursorAtTheEnd) {
   EXPECT_EQ(row(1), "12");
   EXPECT_EQ(output_column(), 3);
   EXPECT_EQ(console.state().cursor_shape, CursorShape::hidden);
+}
+
+// A redirected input's bytes in reads of a few at a time.
+class TextReads final : public platform::StreamReads {
+ public:
+  explicit TextReads(std::string text) : text_(std::move(text)) {}
+  bool readable_now() override { return true; }
+  std::optional<std::size_t> read(std::span<char> into) override {
+    constexpr std::size_t most = 7;
+    const std::size_t count = std::min({most, into.size(), text_.size() - at_});
+    std::copy_n(text_.data() + at_, count, into.data());
+    at_ += count;
+    return count;
+  }
+
+ private:
+  std::string text_;
+  std::size_t at_ = 0;
+};
+
+// What an entry gave: the line, the rows showing it, the beeps.
+struct Edited {
+  std::string line;
+  std::vector<std::string> rows;
+  int beeps;
+  friend bool operator==(const Edited&, const Edited&) = default;
+};
+
+void PrintTo(const Edited& edited, std::ostream* os) {
+  *os << "line \"" << edited.line << "\", " << edited.beeps << " beeps";
+}
+
+Edited edited_with(platform::Keyboard& keyboard) {
+  platform::MemoryDisplay display;
+  platform::MemoryOs os{true, true};
+  Console console{display, os};
+  Edited edited{LineEditor(console, keyboard).read_entry(), {}, 0};
+  for (int r = 1; r <= 5; ++r) edited.rows.push_back(display.row_text(r));
+  edited.beeps = display.bells();
+  return edited;
+}
+
+// The characters a stream keyboard holds are typed as one run: the line, its
+// echo and its beeps are those of the same keys coming one at a time, runs
+// cut by editing keys, by the ends of reads and by the batches of typed
+// characters (16) included, and a batch that would make the line too long.
+TEST(HeldCharacters, GiveWhatTheSameKeysOneAtATimeGive) {
+  const std::string inputs[] = {
+      "abc\r",
+      "ab\bc\r",
+      "12\t3\r",
+      "ab\x1b"
+      "cd\r",
+      "abcd\x1d\x1dX\r",
+      "abcd\x1d\x1d\x12XYZ\r",
+      std::string(40, '7') + "\r",
+      std::string(300, 'x') + "\r",
+      std::string(250, 'x') + "\b\b" + std::string(20, 'y') + "\r",
+  };
+  for (const std::string& input : inputs) {
+    platform::MemoryKeyboard keys;
+    keys.type(input);
+    platform::StreamKeyboard stream(std::make_unique<TextReads>(input));
+    EXPECT_EQ(edited_with(stream), edited_with(keys)) << input.size() << " bytes";
+  }
 }
 
 TEST_F(LineEditorTest, EachEntryStartsEmptyInOverwriteMode) {

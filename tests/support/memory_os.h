@@ -3,12 +3,14 @@
 // fail.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "platform/os_services.h"
 #include "platform/output_failure.h"
+#include "platform/plain_bytes.h"
 
 namespace vortano::platform {
 
@@ -21,6 +23,12 @@ class MemoryOs final : public OsServices {
   bool stdout_is_console() override { return stdout_console_; }
   void write_stdout(std::string_view bytes) override {
     if (!failed_) stdout_.append(bytes);
+  }
+  std::size_t write_plain_stdout(std::string_view bytes) override {
+    room_.resize(bytes.size());
+    const std::size_t written = copy_plain_bytes(bytes, room_.data());
+    write_stdout({room_.data(), written});
+    return written;
   }
   // A failure set by fail_next_flush() is thrown once, as a write fails.
   void flush_stdout() override {
@@ -59,6 +67,7 @@ class MemoryOs final : public OsServices {
   bool stdin_console_;
   bool stdout_console_;
   std::string stdout_;
+  std::string room_;
   std::string stderr_;
   std::optional<OutputFailure> next_failure_;
   bool failed_ = false;
