@@ -298,7 +298,7 @@ serve-web: web
 # static host in a browser without JavaScript Promise Integration.
 test-web: web program
 	@cmake --build $(BUILD_WEB)/program -j $(JOBS) --target float_probe
-	@VORTANO_MODULE=$(BUILD_WEB)/program/float_probe.wasm node --no-warnings tests/web/run_wasi.mjs \
+	@VORTANO_MODULE=$(BUILD_WEB)/program/float_probe.wasm node --no-warnings --single-threaded-gc tests/web/run_wasi.mjs \
 	  --hard-cases
 	@VORTANO_MODULE=$(BUILD_WEB)/site/vortano.wasm \
 	  python3 tests/e2e/golden_runs.py tests/web/run_wasi.mjs tests/e2e/golden

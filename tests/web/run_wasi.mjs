@@ -1,7 +1,11 @@
-#!/usr/bin/env -S node --no-warnings
+#!/usr/bin/env -S node --no-warnings --single-threaded-gc
 // Runs the program's WebAssembly module ($VORTANO_MODULE) under node's own
 // WASI, on this process's standard streams, and ends with its exit status:
-// the golden runs call it as they call the native program.
+// the golden runs call it as they call the native program. Node is started
+// with --single-threaded-gc (here and by every caller): with its concurrent
+// marking, node 20 itself dies by SIGSEGV now and then at the end of a long
+// run whose output goes to a pipe (a sweep of 300,000 bands, about one run
+// in four), inside its own code, after the module's last write.
 import { readFileSync } from 'node:fs';
 import { WASI } from 'node:wasi';
 

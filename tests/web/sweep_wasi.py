@@ -45,7 +45,7 @@ def long_lists():
         with tempfile.NamedTemporaryFile("w", suffix=".json") as listed:
             json.dump(LOOP + arguments + ["--format=csv"], listed)
             listed.flush()
-            there = subprocess.run(["node", "--no-warnings", RUNNER], capture_output=True,
+            there = subprocess.run(["node", "--no-warnings", "--single-threaded-gc", RUNNER], capture_output=True,
                                    timeout=300,
                                    env=dict(os.environ, VORTANO_ARGUMENTS=listed.name))
         if isinstance(expected, int):
@@ -62,7 +62,7 @@ def long_lists():
 def main():
     native, failures = sys.argv[1], 0
     for arguments in SWEEPS + [["--bogus"]]:
-        here, there = run([native] + arguments), run(["node", "--no-warnings", RUNNER] + arguments)
+        here, there = run([native] + arguments), run(["node", "--no-warnings", "--single-threaded-gc", RUNNER] + arguments)
         same = (here.stdout, here.stderr, here.returncode) == \
             (there.stdout, there.stderr, there.returncode)
         print(("same" if same else "DIFFERENT"), len(here.stdout), "bytes,", "status",

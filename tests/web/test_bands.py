@@ -117,7 +117,7 @@ def sweep(args, output_format):
         command = [native]
         environment = None
     else:
-        command = ["node", "--no-warnings", os.path.join(HERE, "run_wasi.mjs")]
+        command = ["node", "--no-warnings", "--single-threaded-gc", os.path.join(HERE, "run_wasi.mjs")]
         environment = dict(os.environ, VORTANO_MODULE=os.path.join(BUILD, "site", "vortano.wasm"))
     done = subprocess.run(command + ["--sweep", *args, f"--format={output_format}"], stdin=subprocess.DEVNULL,
                           capture_output=True, env=environment, timeout=60)
