@@ -46,12 +46,18 @@ class FirstVisit(ProgramTestCase):
         geometry = self.browser.command("geometry")
         self.assertFalse(geometry["isolated"], "isolated on a first visit to a plain host")
         # Neither the Worker's way (no isolation) nor the suspending one (no
-        # JSPI): the last of the page's ways, which every browser allows.
+        # JSPI), and no service worker yet: the last of the page's ways,
+        # which every browser allows.
         self.assertEqual(geometry["blocking"], self.browser.ways()[-1])
 
+        # Once the service worker has taken the page over, the next key
+        # hands the run to the way whose keys cost the same all along, the
+        # keys typed so far and the screen kept.
+        self.browser.wait_controlled()
         self.enter(page, *WORKED_ENTRIES)
         cells = page.wait_row(24, QUESTION + "?")
         self.assert_screen(cells, results_screen("14.2", FIRST_FIGURES), "the first results")
+        self.assertEqual(self.browser.command("geometry")["blocking"], "request")
         for i in range(PASSES):
             frequency = f"{7 + i % 20}.{1 + i % 9}"
             self.enter(page, "s", frequency)
