@@ -17,13 +17,12 @@ from tests.e2e.screen_tests import ProgramTestCase
 from tests.e2e.screens import (FIRST_FIGURES, LENGTH_PROMPT, QUESTION, WORKED_ENTRIES, results_screen,
                                summary_line)
 from tests.web.page import BUILD, Browser, Page
+from tests.web.test_bands import KEYED
 
 
 BANDS_DRAWN = ("document.documentElement.dataset.sweep === 'drawn' && "
                "document.documentElement.dataset.csv === 'ready'")
-# The cells of the band view's table, row by row.
-BANDS_ROWS = ("[...document.querySelectorAll('#rows tbody tr')]"
-              ".map((tr) => [...tr.cells].map((cell) => cell.innerText.trim()))")
+# The band view's table, each row by its columns' keys.
 # The repeat passes of the long session, each at a frequency of its own.
 PASSES = 40
 
@@ -70,11 +69,10 @@ class FirstVisit(ProgramTestCase):
         self.browser.command("visit", path="bands.html?length=3&conductor=22&power=100&shape=circle"
                              "&frequencies=14.2,7.1", ready=BANDS_DRAWN)
         self.assertFalse(self.browser.evaluate("crossOriginIsolated"), "isolated on a first visit to a plain host")
-        rows = {row[1]: row for row in self.browser.evaluate(BANDS_ROWS)}
-        # Frequency, then efficiency (per cent) and bandwidth (kHz), as the
-        # console computes them.
-        self.assertEqual((rows["14.2"][4], rows["14.2"][9]), ("65.36819", "17.04867"))
-        self.assertEqual((rows["7.1"][4], rows["7.1"][9]), ("14.29806", "4.87147"))
+        rows = {row["frequency_mhz"]: row for row in self.browser.evaluate(KEYED.replace("{id}", "rows"))}
+        # Efficiency and bandwidth as the console computes them.
+        for frequency, figures in (("14.2", ("65.36819", "17.04867")), ("7.1", ("14.29806", "4.87147"))):
+            self.assertEqual((rows[frequency]["efficiency_percent"], rows[frequency]["bandwidth_khz"]), figures)
 
 
 if __name__ == "__main__":
