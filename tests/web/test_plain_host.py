@@ -58,6 +58,10 @@ class FirstVisit(ProgramTestCase):
         self.assert_screen(cells, results_screen("14.2", FIRST_FIGURES), "the first results")
         self.assertEqual(self.browser.command("geometry")["blocking"], "request")
         for i in range(PASSES):
+            if i == PASSES // 2 and self.browser.name == "chromium":
+                # The browser may stop the service worker between two
+                # requests, or while one waits: no key is lost or doubled.
+                self.browser.command("stopServiceWorkers")
             frequency = f"{7 + i % 20}.{1 + i % 9}"
             self.enter(page, "s", frequency)
             page.wait_for(lambda rows, f=frequency: rows[5] == summary_line(f) and rows[23] == QUESTION + "?",

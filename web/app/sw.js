@@ -50,6 +50,9 @@ function isolated(response) {
 const KEYS = new URL('vortano-keys', self.location.href).pathname;
 const keyChannel = new BroadcastChannel('vortano-keys');
 const asked = new Map();
+// This instance's own names for its requests: a page's late answer to a
+// request of an instance the browser has since stopped answers no other.
+const INSTANCE = crypto.randomUUID();
 let asks = 0;
 // How long past its own wait a request waits for a page that may have gone.
 const GONE_MS = 5000;
@@ -58,7 +61,7 @@ keyChannel.onmessage = ({ data }) => asked.get(data?.answer)?.(data.bytes);
 
 function keysAfter(url) {
   const query = Object.fromEntries(url.searchParams);
-  const ask = (asks += 1);
+  const ask = `${INSTANCE}/${(asks += 1)}`;
   return new Promise((resolve) => {
     const answer = (bytes) => {
       clearTimeout(timer);
