@@ -272,9 +272,13 @@ def passes_without_jspi(name):
     try:
         browser.command("open", mark=ENTRY_MARK)
         wait_entry_screen(browser)
-        way = browser.command("geometry")["blocking"]
+        first_way = browser.command("geometry")["blocking"]
         times = in_page(browser, PASSES_SCRIPT, ENTRIES=WORKED_ENTRIES, PASSES=PASSES, QUESTION=QUESTION + "?",
                         FREQUENCY=REPEAT_FREQUENCY_LABEL + "?")
+        # The first visit starts replaying and hands the run over once the
+        # service worker controls the page.
+        last_way = browser.command("geometry")["blocking"]
+        way = first_way if first_way == last_way else f"{first_way}, then {last_way},"
     finally:
         browser.close()
     return way, times

@@ -42,6 +42,10 @@
 //                                    (none: the site's own again)
 //   data                             what the widget has sent to the
 //                                    program since the last call
+//   stopServiceWorkers               stop the site's service workers, as
+//                                    the browser does with an idle one
+//                                    (chromium only); the next request
+//                                    starts it again
 //   installability                   what keeps the page from being
 //                                    installed (chromium only)
 //   type {text}                      type text on the keyboard
@@ -374,6 +378,13 @@ const commands = {
   },
   async data() {
     return { data: await page.evaluate(() => window.__vortanoProbe.data.splice(0)) };
+  },
+  async stopServiceWorkers() {
+    const session = await page.createCDPSession();
+    await session.send('ServiceWorker.enable');
+    await session.send('ServiceWorker.stopAllWorkers');
+    await session.detach();
+    return {};
   },
   async installability() {
     const session = await page.createCDPSession();

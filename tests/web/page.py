@@ -38,6 +38,7 @@ class Browser:
                            VORTANO_JSPI="1" if jspi else "0", VORTANO_LANGUAGES=languages)
         if name is not None:
             environment["VORTANO_BROWSER"] = name
+        self.name = environment.get("VORTANO_BROWSER", "chromium")
         self.process = subprocess.Popen(
             ["node", os.path.join(HERE, "browser_bridge.mjs"), os.path.join(BUILD, "site"),
              os.path.join(BUILD, "npm")],

@@ -250,6 +250,18 @@ class Replaying(OtherWays, PageTestCase):
         self.assert_ended(t)
 
 
+
+class Requesting(OtherWays, PageTestCase):
+    """The way for a page the service worker controls that is not
+    cross-origin isolated, in a browser without JavaScript Promise
+    Integration: the program's Worker waits in requests that the service
+    worker answers with the keys; and a lone Esc, whose wait for what
+    follows is a request that ends at its time."""
+
+    asked_way = -2
+    test_lone_escape_and_pause = Replaying.test_lone_escape_and_pause
+
+
 if __name__ == "__main__":
     if not os.path.isfile(os.path.join(BUILD, "site", "vortano.wasm")):
         print(f"no site in {BUILD}: make web builds it")

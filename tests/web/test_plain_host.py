@@ -17,13 +17,12 @@ from tests.e2e.screen_tests import ProgramTestCase
 from tests.e2e.screens import (FIRST_FIGURES, LENGTH_PROMPT, QUESTION, WORKED_ENTRIES, results_screen,
                                summary_line)
 from tests.web.page import BUILD, Browser, Page
+from tests.web.test_bands import KEYED
 
 
 BANDS_DRAWN = ("document.documentElement.dataset.sweep === 'drawn' && "
                "document.documentElement.dataset.csv === 'ready'")
-# The cells of the band view's table, row by row.
-BANDS_ROWS = ("[...document.querySelectorAll('#rows tbody tr')]"
-              ".map((tr) => [...tr.cells].map((cell) => cell.innerText.trim()))")
+# The band view's table, each row by its columns' keys.
 # The repeat passes of the long session, each at a frequency of its own.
 PASSES = 40
 
@@ -46,13 +45,23 @@ class FirstVisit(ProgramTestCase):
         geometry = self.browser.command("geometry")
         self.assertFalse(geometry["isolated"], "isolated on a first visit to a plain host")
         # Neither the Worker's way (no isolation) nor the suspending one (no
-        # JSPI): the last of the page's ways, which every browser allows.
+        # JSPI), and no service worker yet: the last of the page's ways,
+        # which every browser allows.
         self.assertEqual(geometry["blocking"], self.browser.ways()[-1])
 
+        # Once the service worker has taken the page over, the next key
+        # hands the run to the way whose keys cost the same all along, the
+        # keys typed so far and the screen kept.
+        self.browser.wait_controlled()
         self.enter(page, *WORKED_ENTRIES)
         cells = page.wait_row(24, QUESTION + "?")
         self.assert_screen(cells, results_screen("14.2", FIRST_FIGURES), "the first results")
+        self.assertEqual(self.browser.command("geometry")["blocking"], "request")
         for i in range(PASSES):
+            if i == PASSES // 2 and self.browser.name == "chromium":
+                # The browser may stop the service worker between two
+                # requests, or while one waits: no key is lost or doubled.
+                self.browser.command("stopServiceWorkers")
             frequency = f"{7 + i % 20}.{1 + i % 9}"
             self.enter(page, "s", frequency)
             page.wait_for(lambda rows, f=frequency: rows[5] == summary_line(f) and rows[23] == QUESTION + "?",
@@ -64,11 +73,10 @@ class FirstVisit(ProgramTestCase):
         self.browser.command("visit", path="bands.html?length=3&conductor=22&power=100&shape=circle"
                              "&frequencies=14.2,7.1", ready=BANDS_DRAWN)
         self.assertFalse(self.browser.evaluate("crossOriginIsolated"), "isolated on a first visit to a plain host")
-        rows = {row[1]: row for row in self.browser.evaluate(BANDS_ROWS)}
-        # Band and frequency, then efficiency (per cent) and bandwidth (kHz),
-        # as the console computes them.
-        self.assertEqual((rows["14.2"][2], rows["14.2"][3]), ("65.36819", "17.04867"))
-        self.assertEqual((rows["7.1"][2], rows["7.1"][3]), ("14.29806", "4.87147"))
+        rows = {row["frequency_mhz"]: row for row in self.browser.evaluate(KEYED.replace("{id}", "rows"))}
+        # Efficiency and bandwidth as the console computes them.
+        for frequency, figures in (("14.2", ("65.36819", "17.04867")), ("7.1", ("14.29806", "4.87147"))):
+            self.assertEqual((rows[frequency]["efficiency_percent"], rows[frequency]["bandwidth_khz"]), figures)
 
 
 if __name__ == "__main__":

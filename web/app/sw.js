@@ -42,10 +42,48 @@ function isolated(response) {
   return new Response(response.body, { status: response.status, statusText: response.statusText, headers });
 }
 
+// The program's Worker, where the page is not isolated, waits for its keys
+// in a request to this address (way_request.js): each is held until the
+// page, asked on the channel, answers with the keys after the offset it
+// names, once one has come or the wait's time is up. Nothing of the run is
+// kept here.
+const KEYS = new URL('vortano-keys', self.location.href).pathname;
+const keyChannel = new BroadcastChannel('vortano-keys');
+const asked = new Map();
+// This instance's own names for its requests: a page's late answer to a
+// request of an instance the browser has since stopped answers no other.
+const INSTANCE = crypto.randomUUID();
+let asks = 0;
+// How long past its own wait a request waits for a page that may have gone.
+const GONE_MS = 5000;
+
+keyChannel.onmessage = ({ data }) => asked.get(data?.answer)?.(data.bytes);
+
+function keysAfter(url) {
+  const query = Object.fromEntries(url.searchParams);
+  const ask = `${INSTANCE}/${(asks += 1)}`;
+  return new Promise((resolve) => {
+    const answer = (bytes) => {
+      clearTimeout(timer);
+      asked.delete(ask);
+      resolve(new Response(bytes, {
+        headers: { 'Content-Type': 'application/octet-stream', 'Cache-Control': 'no-store', 'X-Vortano-Keys': '1' },
+      }));
+    };
+    const timer = setTimeout(() => answer(new Uint8Array(0)), Number(query.wait) + GONE_MS);
+    asked.set(ask, answer);
+    keyChannel.postMessage({ ...query, ask });
+  });
+}
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   const url = new URL(request.url);
   if (request.method !== 'GET' || url.origin !== self.location.origin) return;
+  if (url.pathname === KEYS) {
+    event.respondWith(keysAfter(url));
+    return;
+  }
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
     const key = request.mode === 'navigate' && url.pathname.endsWith('/') ? new URL('./', self.location.href).href : request;

@@ -3,7 +3,7 @@
 // run once it has ended.
 import { Terminal } from './xterm.js';
 import { KeyQueue, WayNotStarted } from './wasi_terminal.js';
-import { bestWay, wayNamed } from './ways.js';
+import { WAYS, bestWay, wayNamed } from './ways.js';
 import { fitScreen } from './screen_fit.js';
 import { loadModule } from './module_load.js';
 import { chooseLanguage, keepChoice, setLanguage, storedChoice, storedLanguage, texts } from './page_texts.js';
@@ -157,13 +157,35 @@ async function runInSomeWay(options) {
   for (;;) {
     document.documentElement.dataset.blocking = way.name;
     try {
-      return await way.run(module, options);
+      return await way.run(module, { ...options, handOver: asked === null ? handOverFrom(way) : () => null });
     } catch (error) {
       if (!(error instanceof WayNotStarted) || asked !== null) throw error;
       console.warn(`vortano: the ${way.name} way did not start:`, error.message);
     }
     way = bestWay(way);
   }
+}
+
+// A way that has come within this load's reach since the run started (the
+// request way, once the service worker has taken the page over), better
+// than `way`, for a run that `way` would otherwise start over and over.
+function handOverFrom(way) {
+  return () => {
+    const better = bestWay();
+    if (WAYS.indexOf(better) >= WAYS.indexOf(way)) return null;
+    return {
+      name: better.name,
+      run: async (program, options) => {
+        document.documentElement.dataset.blocking = better.name;
+        try {
+          return await better.run(program, options);
+        } catch (error) {
+          if (error instanceof WayNotStarted) document.documentElement.dataset.blocking = way.name;
+          throw error;
+        }
+      },
+    };
+  };
 }
 
 function showStatus(message = ending) {

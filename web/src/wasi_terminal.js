@@ -32,6 +32,13 @@ const STDIN = 0;
 const STDOUT = 1;
 const STDERR = 2;
 
+// The monotonic clock in milliseconds, on one base for the page and its
+// Workers (each one's performance.now() starts at its own origin), so that
+// a run handed over from the page to a Worker sees its clock go on.
+function nowMs() {
+  return performance.timeOrigin + performance.now();
+}
+
 // proc_exit: the program has ended with this status.
 export class ProgramExit extends Error {
   constructor(status) {
@@ -105,7 +112,9 @@ export class OutcomeLog {
 // One run of the module: its imports, over the terminal `io` ({write(bytes),
 // keys: KeyQueue}).
 export class SystemInterface {
-  constructor({ io, args = ['vortano'], env = {}, log = null, shown = 0 }) {
+  // continues: the log's outcomes are replayed, then the run goes on live,
+  // recording nothing more (a replayed run handed over to another way).
+  constructor({ io, args = ['vortano'], env = {}, log = null, shown = 0, continues = false }) {
     this.io = io;
     this.args = args;
     this.env = Object.entries(env).map(([name, value]) => `${name}=${value}`);
@@ -113,7 +122,9 @@ export class SystemInterface {
     // Replay: the log, where this run has got to in it, and how many output
     // bytes the terminal already shows.
     this.log = log;
+    this.continues = continues;
     this.position = 0;
+    this.monotonic = 0n; // the latest monotonic time handed out
     this.shown = shown;
     this.written = 0;
     this.abandoned = null; // what the abandoned run waits for
@@ -157,16 +168,11 @@ export class SystemInterface {
   // has passed or a key has come.
   outcome(kind, context, live, waitMs = () => Infinity) {
     if (this.abandoned) throw new Abandoned();
-    if (this.log === null) return live(context);
+    const replayed = this.replayed(kind);
+    if (replayed !== null && 'value' in replayed) return replayed.value;
+    if (this.log === null) return live(replayed?.context ?? context);
     const outcomes = this.log.outcomes;
     const recorded = outcomes[this.position];
-    if (recorded !== undefined && recorded.kind !== kind) {
-      throw new Error(`replay diverged: ${kind}, not ${recorded.kind}`);
-    }
-    if (recorded !== undefined && !recorded.pending) {
-      this.position += 1;
-      return recorded.value;
-    }
     const asked = recorded !== undefined ? recorded.context : context;
     const value = live(asked);
     if (value === undefined) {
@@ -177,6 +183,25 @@ export class SystemInterface {
     outcomes[this.position] = { kind, value };
     this.position += 1;
     return value;
+  }
+
+  // The next recorded outcome, {value}, if the log has one of this kind.
+  // Where the run continues past the log, its end makes the run live: then
+  // {context} of the call the log's run was waiting in (a poll's
+  // deadlines), or null; null too where nothing is replayed.
+  replayed(kind) {
+    if (this.log === null) return null;
+    const recorded = this.log.outcomes[this.position];
+    if (recorded !== undefined && recorded.kind !== kind) {
+      throw new Error(`replay diverged: ${kind}, not ${recorded.kind}`);
+    }
+    if (recorded !== undefined && !recorded.pending) {
+      this.position += 1;
+      return { value: recorded.value };
+    }
+    if (!this.continues) return null;
+    this.log = null;
+    return recorded !== undefined ? { context: recorded.context } : null;
   }
 
   // The keys typed, at most `most` bytes: undefined when there are none
@@ -198,14 +223,18 @@ export class SystemInterface {
 
   clockNow(id) {
     if (id === CLOCK_REALTIME) return BigInt(Date.now()) * 1000000n;
-    return BigInt(Math.round(performance.now() * 1e6));
+    // Never back, even across a hand-over to a Worker whose origin is
+    // measured a little differently.
+    const time = BigInt(Math.round(nowMs() * 1e6));
+    this.monotonic = time > this.monotonic ? time : this.monotonic;
+    return this.monotonic;
   }
 
   // The subscriptions of a poll, with each clock's deadline on the
   // monotonic clock in milliseconds, fixed when the poll is first made.
   readSubscriptions(pointer, count) {
     const view = this.view();
-    const nowMs = performance.now();
+    const now = nowMs();
     const subscriptions = [];
     for (let i = 0; i < count; i += 1) {
       const at = pointer + i * SUBSCRIPTION_SIZE;
@@ -215,9 +244,9 @@ export class SystemInterface {
         const id = view.getUint32(at + 16, true);
         const timeoutMs = Number(view.getBigUint64(at + 24, true)) / 1e6;
         const flags = view.getUint16(at + 40, true);
-        let deadline = nowMs + timeoutMs;
+        let deadline = now + timeoutMs;
         if (flags & SUBCLOCKFLAGS_ABSTIME) {
-          deadline = id === CLOCK_REALTIME ? nowMs + (timeoutMs - Date.now()) : timeoutMs;
+          deadline = id === CLOCK_REALTIME ? now + (timeoutMs - Date.now()) : timeoutMs;
         }
         subscriptions.push({ userdata, type, deadline });
       } else {
@@ -229,7 +258,7 @@ export class SystemInterface {
 
   // The events ready now, or undefined when none is.
   readyEvents(subscriptions) {
-    const nowMs = performance.now();
+    const now = nowMs();
     const events = [];
     for (const s of subscriptions) {
       if (s.type === EVENTTYPE_FD_READ) {
@@ -242,7 +271,7 @@ export class SystemInterface {
     }
     if (events.length === 0) {
       for (const s of subscriptions) {
-        if (s.type === EVENTTYPE_CLOCK && s.deadline <= nowMs) {
+        if (s.type === EVENTTYPE_CLOCK && s.deadline <= now) {
           events.push({ userdata: s.userdata, type: s.type, error: 0, nbytes: 0 });
         }
       }
@@ -252,7 +281,7 @@ export class SystemInterface {
 
   static msToDeadline(subscriptions) {
     const deadlines = subscriptions.filter((s) => s.type === EVENTTYPE_CLOCK).map((s) => s.deadline);
-    return deadlines.length > 0 ? Math.min(...deadlines) - performance.now() : Infinity;
+    return deadlines.length > 0 ? Math.min(...deadlines) - nowMs() : Infinity;
   }
 
   writeEvents(events, pointer, countPointer) {
@@ -320,6 +349,7 @@ export class SystemInterface {
       },
       clock_time_get: (id, precision, pointer) => {
         const time = this.outcome('clock', id, (clock) => this.clockNow(clock));
+        if (id !== CLOCK_REALTIME && time > this.monotonic) this.monotonic = time;
         this.view().setBigUint64(pointer, time, true);
         return ERRNO_SUCCESS;
       },
@@ -359,12 +389,18 @@ export class SystemInterface {
       fd_read: way.waits((fd, iovecsPointer, count, readPointer) => {
         if (fd !== STDIN) return ERRNO_BADF;
         const capacity = this.iovecs(iovecsPointer, count).reduce((sum, [, length]) => sum + length, 0);
+        // Replayed outcomes come first, whatever the way.
+        const replayed = this.replayed('read');
+        if (replayed !== null && 'value' in replayed) return this.scatter(replayed.value, iovecsPointer, count, readPointer);
         return then(way.read(this, capacity), (bytes) => this.scatter(bytes, iovecsPointer, count, readPointer));
       }),
 
       poll_oneoff: way.waits((subscriptionsPointer, eventsPointer, count, countPointer) => {
         if (count === 0) return ERRNO_INVAL;
-        const events = way.poll(this, this.readSubscriptions(subscriptionsPointer, count));
+        const replayed = this.replayed('poll');
+        if (replayed !== null && 'value' in replayed) return this.writeEvents(replayed.value, eventsPointer, countPointer);
+        const subscriptions = replayed?.context ?? this.readSubscriptions(subscriptionsPointer, count);
+        const events = way.poll(this, subscriptions);
         return then(events, (ready) => this.writeEvents(ready, eventsPointer, countPointer));
       }),
 
@@ -416,8 +452,10 @@ export async function runInstance(module, system, way) {
 }
 
 // The program run once to its end: resolves with its exit status.
+// Given the log of a replayed run (options.log, options.shown), replays it
+// first and goes on from where it had got to.
 export async function runToExit(module, options, way) {
-  const system = new SystemInterface(options);
+  const system = new SystemInterface({ ...options, continues: true });
   return endOf(system, await runInstance(module, system, way));
 }
 

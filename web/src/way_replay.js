@@ -6,8 +6,11 @@
 // time is up), a new instance runs from the start with the recorded
 // outcomes, its output written only past what the terminal already shows,
 // and goes on live from there. Binaryen's Asyncify, the usual way, cannot
-// unwind through the program's WebAssembly exception handlers.
-import { OutcomeLog, SystemInterface, endOf, runInstance } from './wasi_terminal.js';
+// unwind through the program's WebAssembly exception handlers. Each replay
+// costs more than the one before, so once a better way is there (the
+// service worker has taken the page over) the run is handed to it, which
+// replays the log once and goes on live.
+import { OutcomeLog, SystemInterface, WayNotStarted, endOf, runInstance } from './wasi_terminal.js';
 
 export const name = 'replay';
 
@@ -15,7 +18,7 @@ export function available() {
   return true;
 }
 
-export async function run(module, options) {
+export async function run(module, { handOver = () => null, ...options }) {
   const log = new OutcomeLog();
   let shown = 0;
   for (;;) {
@@ -24,6 +27,15 @@ export async function run(module, options) {
     if (!system.abandoned) return endOf(system, thrown);
     shown = system.shown;
     await options.io.keys.arrival(system.abandoned.ms, system.abandoned.forInput);
+    const better = handOver();
+    if (better === null) continue;
+    try {
+      return await better.run(module, { ...options, log, shown });
+    } catch (error) {
+      if (!(error instanceof WayNotStarted)) throw error;
+      console.warn(`vortano: the ${better.name} way did not take the run over:`, error.message);
+      handOver = () => null;
+    }
   }
 }
 

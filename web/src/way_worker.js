@@ -111,7 +111,8 @@ export function available() {
 // On the page: the program in a Worker of its own, which ends with it. Once
 // the Worker has started, the keys that io.keys holds are handed over, then
 // every key pushed to it.
-export function run(module, { io, args, env }) {
+// options.log and options.shown: a replayed run to go on from.
+export function run(module, { io, args, env, log = null, shown = 0 }) {
   return new Promise((resolve, reject) => {
     const worker = new Worker(new URL('program_worker.js', import.meta.url), { type: 'module' });
     const buffer = sharedKeyBuffer();
@@ -138,7 +139,7 @@ export function run(module, { io, args, env }) {
       const message = event.message || 'the Worker failed';
       finish(() => reject(started ? new Error(message) : new WayNotStarted(message)));
     };
-    worker.postMessage({ module, args, env, buffer });
+    worker.postMessage({ module, args, env, buffer, log: log && { outcomes: log.outcomes }, shown });
   });
 }
 

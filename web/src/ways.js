@@ -5,7 +5,12 @@
 //   name                     as in the address
 //   available()              whether this load can take it
 //   run(module, options)     runs the program until it ends, {io, args,
-//                            env}; resolves with its exit status
+//                            env, log, shown, handOver}; resolves with its
+//                            exit status. log and shown: a replayed run's
+//                            outcomes and output, which the run replays
+//                            before it goes on; handOver(): a better way
+//                            this load allows now, or null, to which a
+//                            replaying way hands its run
 //   read(system, capacity)   what fd_read does: the keys typed, or a
 //                            promise of them
 //   poll(system, subs)       what poll_oneoff does: the events ready, or a
@@ -14,9 +19,10 @@
 //   start(instance)          calls the module's _start
 import * as worker from './way_worker.js';
 import * as suspend from './way_suspend.js';
+import * as request from './way_request.js';
 import * as replay from './way_replay.js';
 
-export const WAYS = [worker, suspend, replay];
+export const WAYS = [worker, suspend, request, replay];
 
 // The way of that name, or null.
 export function wayNamed(name) {
