@@ -22,8 +22,11 @@ from tests.web.page import BUILD, Browser, Page
 BANDS_DRAWN = ("document.documentElement.dataset.sweep === 'drawn' && "
                "document.documentElement.dataset.csv === 'ready'")
 # The cells of the band view's table, row by row.
-BANDS_ROWS = ("[...document.querySelectorAll('#rows tbody tr')]"
-              ".map((tr) => [...tr.cells].map((cell) => cell.innerText.trim()))")
+# Each row of the band view's table by its columns' keys (the sweep's names).
+BANDS_ROWS = ("(() => { const t = document.getElementById('rows');"
+              " const keys = [...t.tHead.rows[0].cells].map((c) => c.dataset.key);"
+              " return [...t.tBodies[0].rows].map((r) => Object.fromEntries([...r.cells]"
+              ".map((c, i) => [keys[i], c.innerText.trim()]))); })()")
 # The repeat passes of the long session, each at a frequency of its own.
 PASSES = 40
 
@@ -64,11 +67,12 @@ class FirstVisit(ProgramTestCase):
         self.browser.command("visit", path="bands.html?length=3&conductor=22&power=100&shape=circle"
                              "&frequencies=14.2,7.1", ready=BANDS_DRAWN)
         self.assertFalse(self.browser.evaluate("crossOriginIsolated"), "isolated on a first visit to a plain host")
-        rows = {row[1]: row for row in self.browser.evaluate(BANDS_ROWS)}
-        # Frequency, then efficiency (per cent) and bandwidth (kHz), as the
-        # console computes them.
-        self.assertEqual((rows["14.2"][4], rows["14.2"][9]), ("65.36819", "17.04867"))
-        self.assertEqual((rows["7.1"][4], rows["7.1"][9]), ("14.29806", "4.87147"))
+        rows = {row["frequency_mhz"]: row for row in self.browser.evaluate(BANDS_ROWS)}
+        # The efficiency (per cent) and bandwidth (kHz), as the console
+        # computes them.
+        for frequency, figures in [("14.2", ("65.36819", "17.04867")), ("7.1", ("14.29806", "4.87147"))]:
+            row = rows[frequency]
+            self.assertEqual((row["efficiency_percent"], row["bandwidth_khz"]), figures, frequency)
 
 
 if __name__ == "__main__":
