@@ -310,6 +310,17 @@ SweepRow SweepCalculator::row(float frequency_mhz) const {
   return row;
 }
 
+void SweepCalculator::rows(std::span<const float> frequencies_mhz,
+                           std::vector<SweepRow>& out) const {
+  out.clear();
+  for (const float frequency : frequencies_mhz) out.push_back(row(frequency));
+}
+
+bool SweepCalculator::tunable_at(float frequency_mhz) const {
+  const SweepRow found = row(frequency_mhz);
+  return found.fault.empty() && found.tunable;
+}
+
 void SweepSummary::add(const SweepRow& row) {
   if (rows == 0) {
     from_mhz = to_mhz = row.frequency_mhz;

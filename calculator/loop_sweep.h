@@ -82,18 +82,34 @@ FrequencySteps band_frequencies(const AmateurBand& band, std::optional<float> st
 // The refusal of a sweep of `rows` rows, more than `limit`.
 std::string too_many_rows(std::uint64_t rows, std::uint64_t limit);
 
+// What gives the rows of one loop: the calculator's own formulas
+// (SweepCalculator), or a model of the loop beside them; the writers and the
+// plan ask it alone, so that they do not know which made the rows.
+class SweepRowSource {
+ public:
+  virtual ~SweepRowSource() = default;
+  // The rows at these frequencies, in order.
+  virtual void rows(std::span<const float> frequencies_mhz, std::vector<SweepRow>& out) const = 0;
+  // Whether the row at this frequency computes and can be tuned: the
+  // plan's search for where the loop stops being tunable.
+  virtual bool tunable_at(float frequency_mhz) const = 0;
+};
+
 // The rows of one loop. The figures that do not depend on the frequency
 // (the feet and inches, the area, the inductance, the distributed
 // capacitance) are computed once, by the same formulas, and each row reuses
 // them; a fault of one of them is each row's fault at that step, after the
 // faults of the steps before it.
-class SweepCalculator {
+class SweepCalculator final : public SweepRowSource {
  public:
   explicit SweepCalculator(const SweepLoop& loop);
 
   // One row, as the results screen computes it for these entries. A fault
   // leaves the floating-point environment as it was at the start.
   SweepRow row(float frequency_mhz) const;
+
+  void rows(std::span<const float> frequencies_mhz, std::vector<SweepRow>& out) const override;
+  bool tunable_at(float frequency_mhz) const override;
 
  private:
   LoopInputs inputs_;

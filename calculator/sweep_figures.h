@@ -19,6 +19,10 @@ struct SweepRow {
   float length_wavelengths = 0;
   bool over_third_wavelength = false;
   bool tunable = false;
+  // A model's own losses beside the conductor's, in ohms (the physics model
+  // and NEC-2; the screen's formulas have none).
+  float capacitor_esr_ohm = 0;
+  float extra_loss_ohm = 0;
   // How many of the row's figures, in the order of its columns, were
   // computed: all of them, or those the results screen shows before it
   // reports the fault (the others, and the marks, then mean nothing).

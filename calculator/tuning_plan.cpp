@@ -28,16 +28,11 @@ std::optional<float> checked_quotient(float a, float b) {
   }
 }
 
-bool tunable_at(const SweepCalculator& calculator, float frequency_mhz) {
-  const SweepRow row = calculator.row(frequency_mhz);
-  return row.fault.empty() && row.tunable;
-}
-
 // Halving a frequency that cannot be tuned down to one that can, as far as
 // a single goes; nothing when none can.
-std::optional<float> tunable_below(const SweepCalculator& calculator, float frequency_mhz) {
+std::optional<float> tunable_below(const SweepRowSource& rows, float frequency_mhz) {
   for (float f = frequency_mhz / 2; f > 0; f /= 2) {
-    if (tunable_at(calculator, f)) return f;
+    if (rows.tunable_at(f)) return f;
   }
   return std::nullopt;
 }
@@ -46,12 +41,12 @@ std::optional<float> tunable_below(const SweepCalculator& calculator, float freq
 // tunable one and one that is not (the corrected capacitance falls as the
 // frequency rises); then the least text of the display's digits from there
 // whose typed value cannot be tuned either.
-float tuning_edge(const SweepCalculator& calculator, float tunable, float not_tunable) {
+float tuning_edge(const SweepRowSource& rows, float tunable, float not_tunable) {
   auto low = std::bit_cast<std::uint32_t>(tunable);
   auto high = std::bit_cast<std::uint32_t>(not_tunable);
   while (high - low > 1) {
     const std::uint32_t middle = low + (high - low) / 2;
-    if (tunable_at(calculator, std::bit_cast<float>(middle))) {
+    if (rows.tunable_at(std::bit_cast<float>(middle))) {
       low = middle;
     } else {
       high = middle;
@@ -61,7 +56,7 @@ float tuning_edge(const SweepCalculator& calculator, float tunable, float not_tu
   std::string text = figure_text(edge);
   for (;;) {
     const std::optional<float> typed = typed_number(text);
-    if (typed && !tunable_at(calculator, *typed)) return *typed;
+    if (typed && !rows.tunable_at(*typed)) return *typed;
     // The shown digits rounded down into the tunable side: the next text up.
     while (figure_text(edge) == text)
       edge = std::nextafter(edge, std::numeric_limits<float>::max());
@@ -143,12 +138,12 @@ void TuningPlan::add(const SweepRow& row, const CapacitorFit& fit) {
   max_current_a_ = std::max(max_current_a_, row.current_rms_a);
 }
 
-void TuningPlan::finish(const SweepCalculator& calculator) {
+void TuningPlan::finish(const SweepRowSource& rows) {
   if (any_tunable()) ratio_ = checked_quotient(max_capacitance_pf_, min_capacitance_pf_);
   if (!least_not_tunable_mhz_) return;
   const float not_tunable = *least_not_tunable_mhz_;
-  if (const auto tunable = tunable_below(calculator, not_tunable)) {
-    not_tunable_from_ = tuning_edge(calculator, *tunable, not_tunable);
+  if (const auto tunable = tunable_below(rows, not_tunable)) {
+    not_tunable_from_ = tuning_edge(rows, *tunable, not_tunable);
   }
 }
 

@@ -59,8 +59,8 @@ class TuningPlan {
   void start_group(const AmateurBand* band);
   void add(const SweepRow& row, const CapacitorFit& fit);
   // The ratio and the frequency the loop stops being tunable from, which
-  // the calculator's rows find.
-  void finish(const SweepCalculator& calculator);
+  // the rows' own source finds.
+  void finish(const SweepRowSource& rows);
 
   const BuildersCapacitor& capacitor() const { return capacitor_; }
   std::size_t rows() const { return rows_; }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <variant>
 
+#include "physics/loop_model.h"
 #include "program/output_writer.h"
 #include "program/program_end.h"
 #include "program/quoted.h"
@@ -20,6 +21,9 @@ constexpr std::string_view usage =
     "               [--from F --to F --step F | --frequencies F,... | --bands B,...]\n"
     "               [--capacitor MIN-MAX] [--capacitor-rating KV]\n"
     "               [--format text|csv|json] [--max-rows N]\n"
+    "               [--model screen|physics | --engine nec2c] [--material M]\n"
+    "               [--turns N [--turn-spacing MM]] [--capacitor-q Q]\n"
+    "               [--extra-loss OHM]\n"
     "\n"
     "Computes the main figures of a copper magnetic loop antenna in the terminal:\n"
     "type the conductor's length (m) and diameter (mm), the frequency (MHz), the\n"
@@ -61,6 +65,19 @@ constexpr std::string_view usage =
     "                       of every row; JSON with the summaries and the plan)\n"
     "  --max-rows N         refuse a sweep of more than N rows (1000000), all of\n"
     "                       them counted first; N is at most 10000000\n"
+    "  --model MODEL        which model gives the figures: screen (the screen's\n"
+    "                       formulas and digits, resistances in hundredths of an\n"
+    "                       ohm) or physics (each shape's own area, inductance\n"
+    "                       and current, resistances in ohms)\n"
+    "  --engine nec2c       the figures from NEC-2 itself, one nec2c run per row\n"
+    "                       side by side (POSIX systems with nec2c installed)\n"
+    "  The physics model and the engine also take:\n"
+    "  --material M         copper, aluminium, brass, silver or a conductivity\n"
+    "                       in S/m (copper)\n"
+    "  --turns N            turns of the size given, 1 to 100 (1; the engine 1)\n"
+    "  --turn-spacing MM    between the turns' centres (twice the conductor)\n"
+    "  --capacitor-q Q      the tuning capacitor's Q: an ESR of X/Q (no loss)\n"
+    "  --extra-loss OHM     joints and straps, in series (0)\n"
     "\n"
     "  vortano --sweep --length 3 --conductor 22 --bands 40,20\n"
     "\n"
@@ -173,6 +190,11 @@ std::optional<int> answer_command_line(std::span<const char* const> arguments,
         write_sweep(line.sweep, output);
         break;
     }
+  } catch (const physics::ModelError& error) {
+    // The model could not run (NEC-2 not found, a deck it refused): the
+    // sweep has written nothing.
+    std::fprintf(stderr, "vortano: %s\n", error.what());
+    return 1;
   } catch (const platform::OutputFailure&) {
     // The answer stops at its first failed write; finish_output tells it.
   }

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <utility>
 
 #include "console/entry_conversion.h"
+#include "physics/materials.h"
 #include "program/quoted.h"
 #include "runtime/run_error.h"
 
@@ -19,7 +21,7 @@ struct NamedOption {
   SweepOptionField field;
 };
 
-constexpr std::array<NamedOption, 15> named_options{{
+constexpr std::array<NamedOption, 22> named_options{{
     {"length", &SweepOptions::length},
     {"loop-diameter", &SweepOptions::loop_diameter},
     {"side", &SweepOptions::side},
@@ -35,7 +37,26 @@ constexpr std::array<NamedOption, 15> named_options{{
     {"capacitor", &SweepOptions::capacitor},
     {"capacitor-rating", &SweepOptions::capacitor_rating},
     {"max-rows", &SweepOptions::max_rows},
+    {"model", &SweepOptions::model},
+    {"engine", &SweepOptions::engine},
+    {"material", &SweepOptions::material},
+    {"turns", &SweepOptions::turns},
+    {"turn-spacing", &SweepOptions::turn_spacing},
+    {"capacitor-q", &SweepOptions::capacitor_q},
+    {"extra-loss", &SweepOptions::extra_loss},
 }};
+
+// The options only the physics model and the NEC-2 engine know.
+constexpr std::array<NamedOption, 5> model_options{{
+    {"material", &SweepOptions::material},
+    {"turns", &SweepOptions::turns},
+    {"turn-spacing", &SweepOptions::turn_spacing},
+    {"capacitor-q", &SweepOptions::capacitor_q},
+    {"extra-loss", &SweepOptions::extra_loss},
+}};
+
+// The most turns a loop is given: a winding, not a coil.
+constexpr int most_turns = 100;
 
 // What went wrong, carried out of the checks to the one place that answers.
 struct OptionError {
@@ -177,6 +198,94 @@ std::uint64_t max_rows_option(const std::optional<std::string>& text) {
   return rows;
 }
 
+SweepModel::Kind model_kind(const SweepOptions& options) {
+  if (options.engine && *options.engine != "nec2c")
+    throw OptionError{"--engine: " + quoted(*options.engine) + " is not nec2c"};
+  if (options.model && *options.model != "screen" && *options.model != "physics")
+    throw OptionError{"--model: " + quoted(*options.model) + " is not screen or physics"};
+  const bool screen = options.model && *options.model == "screen";
+  if (options.engine) {
+    // NEC-2 works the circuit out as the physics model does.
+    if (screen) throw OptionError{"--engine nec2c does not go with --model screen"};
+    return SweepModel::Kind::nec2c;
+  }
+  return options.model && !screen ? SweepModel::Kind::physics : SweepModel::Kind::screen;
+}
+
+// A material's name, or a conductivity in S/m as the calculator reads it.
+void material_option(const std::string& text, SweepModel& model) {
+  model.material = text;
+  if (const auto conductivity = physics::conductivity_of(text)) {
+    model.conductivity_s_per_m = *conductivity;
+    return;
+  }
+  std::optional<float> value;
+  try {
+    if (text.find_first_not_of(' ') != std::string::npos) value = typed_number(text);
+  } catch (const RunError&) {
+  }
+  if (!value || !(*value > 0) || !std::isfinite(*value))
+    throw OptionError{"--material: " + quoted(text) +
+                      " is not copper, aluminium, brass, silver or a conductivity above zero "
+                      "(S/m)"};
+  model.conductivity_s_per_m = *value;
+}
+
+int turns_option(const std::string& text) {
+  int turns = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, turns);
+  if (text.empty() || stop != end || error != std::errc() || turns < 1 || turns > most_turns) {
+    throw OptionError{"--turns: " + quoted(text) + " is not a whole number from 1 to " +
+                      std::to_string(most_turns)};
+  }
+  return turns;
+}
+
+SweepModel model_option(const SweepOptions& options, const SweepLoop& loop) {
+  SweepModel model;
+  model.kind = model_kind(options);
+  if (model.kind == SweepModel::Kind::screen) {
+    for (const NamedOption& option : model_options) {
+      if (options.*option.field)
+        throw OptionError{"--" + std::string(option.name) +
+                          " needs --model physics or --engine nec2c: the screen's formulas "
+                          "know only copper, one turn and no other loss"};
+    }
+    return model;
+  }
+  if (options.material) material_option(*options.material, model);
+  if (options.turns) model.turns = turns_option(*options.turns);
+  if (model.kind == SweepModel::Kind::nec2c && model.turns > 1)
+    throw OptionError{"--turns: the NEC-2 engine models a loop of one turn"};
+  const double conductor_m = static_cast<double>(loop.conductor_mm) / 1000;
+  if (options.turn_spacing) {
+    const float spacing = number_option("turn-spacing", *options.turn_spacing);
+    if (model.turns < 2) throw OptionError{"--turn-spacing goes with --turns of 2 or more"};
+    if (!(static_cast<double>(spacing) / 1000 > conductor_m))
+      throw OptionError{"--turn-spacing: " + quoted(*options.turn_spacing) +
+                        " mm does not exceed the conductor's diameter: the turns would touch"};
+    model.turn_spacing_m = static_cast<double>(spacing) / 1000;
+  } else if (model.turns > 1) {
+    // A conductor's diameter of air between neighbouring turns.
+    model.turn_spacing_m = 2 * conductor_m;
+  }
+  if (options.capacitor_q) {
+    const float q = number_option("capacitor-q", *options.capacitor_q);
+    if (!(q > 0) || !std::isfinite(q))
+      throw OptionError{"--capacitor-q: " + quoted(*options.capacitor_q) + " must be above zero"};
+    model.capacitor_q = q;
+  }
+  if (options.extra_loss) {
+    const float ohm = number_option("extra-loss", *options.extra_loss);
+    if (!(ohm >= 0) || !std::isfinite(ohm))
+      throw OptionError{"--extra-loss: " + quoted(*options.extra_loss) +
+                        " must be zero or above (ohm)"};
+    model.extra_loss_ohm = ohm;
+  }
+  return model;
+}
+
 void check_rows(std::uint64_t rows, std::uint64_t limit) {
   if (rows > limit) throw OptionError{too_many_rows(rows, limit)};
 }
@@ -261,6 +370,18 @@ std::vector<FrequencyGroup> frequency_groups(const SweepOptions& options) {
 
 }  // namespace
 
+std::string_view model_name(SweepModel::Kind kind) {
+  switch (kind) {
+    case SweepModel::Kind::physics:
+      return "physics";
+    case SweepModel::Kind::nec2c:
+      return "nec2c";
+    case SweepModel::Kind::screen:
+      break;
+  }
+  return "screen";
+}
+
 SweepOptionField sweep_option_named(std::string_view name) {
   for (const NamedOption& option : named_options) {
     if (option.name == name) return option.field;
@@ -275,6 +396,7 @@ std::variant<SweepRequest, std::string> sweep_request(const SweepOptions& option
     request.loop = loop_option(options);
     request.groups = frequency_groups(options);
     request.capacitor = capacitor_option(options);
+    request.model = model_option(options, request.loop);
     return request;
   } catch (OptionError& error) {
     return std::move(error.message);

@@ -30,6 +30,15 @@ struct SweepOptions {
   std::optional<std::string> capacitor;
   std::optional<std::string> capacitor_rating;
   std::optional<std::string> max_rows;
+  // Which model gives the rows, and what only the physics model and the
+  // NEC-2 engine know of the loop.
+  std::optional<std::string> model;
+  std::optional<std::string> engine;
+  std::optional<std::string> material;
+  std::optional<std::string> turns;
+  std::optional<std::string> turn_spacing;
+  std::optional<std::string> capacitor_q;
+  std::optional<std::string> extra_loss;
 };
 
 // The field of an option, by its name without the dashes ("loop-diameter");
@@ -39,12 +48,30 @@ SweepOptionField sweep_option_named(std::string_view name);
 
 enum class SweepFormat { text, csv, json };
 
+// The rows' model: the screen's formulas (its digits, its resistances in
+// hundredths of an ohm), the physics model or NEC-2 itself (resistances in
+// ohms), and the loop as only the last two know it.
+struct SweepModel {
+  enum class Kind { screen, physics, nec2c };
+  Kind kind = Kind::screen;
+  std::string material = "copper";  // a material's name, or the conductivity as given
+  double conductivity_s_per_m = 5.8e7;
+  int turns = 1;
+  double turn_spacing_m = 0;  // centre to centre; only read for two turns or more
+  double capacitor_q = 0;     // 0: a capacitor without loss
+  double extra_loss_ohm = 0;
+};
+
+// "screen", "physics", "nec2c".
+std::string_view model_name(SweepModel::Kind kind);
+
 struct SweepRequest {
   SweepLoop loop;
   // One group per band with --bands, else one for the whole range.
   std::vector<FrequencyGroup> groups;
   SweepFormat format = SweepFormat::text;
   BuildersCapacitor capacitor;
+  SweepModel model;
 };
 
 // The request, or what is wrong with the options (one line, without the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,7 +14,9 @@
 #include "calculator/loop_shapes.h"
 #include "calculator/tuning_plan.h"
 #include "console/number_display.h"
+#include "physics/materials.h"
 #include "platform/code_page_437.h"
+#include "program/model_rows.h"
 
 namespace vortano {
 
@@ -57,30 +60,51 @@ struct SweepTotals {
   TuningPlan plan;
 };
 
+// The rows are asked for this many at a time: a model runs them side by
+// side, and a long sweep holds no more than these.
+constexpr std::size_t rows_at_once = 1024;
+
 template <typename OnRow>
-SweepTotals run_rows(const SweepRequest& request, OnRow on_row) {
+SweepTotals run_rows(const SweepRequest& request, const SweepRowSource& source, OnRow on_row) {
   SweepTotals totals{{}, TuningPlan(request.capacitor)};
   // Made whole before the first row is written: the module's memory then
   // does not grow between its writes, which node's WASI does not survive
   // for a list of a few hundred thousand bands.
   totals.summaries.reserve(request.groups.size());
   totals.plan.reserve_groups(request.groups.size());
-  const SweepCalculator calculator(request.loop);
+  std::vector<SweepRow> rows;
+  rows.reserve(rows_at_once);
   for (const FrequencyGroup& group : request.groups) {
     SweepSummary& summary = totals.summaries.emplace_back();
     summary.band = group.band;
     totals.plan.start_group(group.band);
-    for (const float frequency : group.frequencies_mhz) {
-      const SweepRow row = calculator.row(frequency);
-      const CapacitorFit fit = capacitor_fit(row, request.capacitor);
-      summary.add(row);
-      totals.plan.add(row, fit);
-      on_row(group, row, fit);
+    const std::span<const float> frequencies = group.frequencies_mhz;
+    for (std::size_t first = 0; first < frequencies.size(); first += rows_at_once) {
+      source.rows(frequencies.subspan(first, std::min(rows_at_once, frequencies.size() - first)),
+                  rows);
+      for (const SweepRow& row : rows) {
+        const CapacitorFit fit = capacitor_fit(row, request.capacitor);
+        summary.add(row);
+        totals.plan.add(row, fit);
+        on_row(group, row, fit);
+      }
     }
   }
-  totals.plan.finish(calculator);
+  totals.plan.finish(source);
   return totals;
 }
+
+// The model's name and its resistances' unit, which the screen's rows do
+// not carry (theirs are hundredths of an ohm under "milliohm" labels).
+bool screen_rows(const SweepRequest& request) {
+  return request.model.kind == SweepModel::Kind::screen;
+}
+
+// A model's own columns after the fault: its other losses, its name and
+// its resistances' unit.
+constexpr std::array<std::string_view, 4> model_keys{"capacitor_esr", "extra_loss", "model",
+                                                     "resistance_unit"};
+constexpr std::string_view model_resistance_unit = "ohm";
 
 std::string optional_figure_text(const std::optional<float>& value) {
   return value ? figure_text(*value) : std::string();
@@ -98,27 +122,44 @@ std::string csv_field(std::string_view text) {
   return quoted + "\"";
 }
 
-void write_csv(const SweepRequest& request, OutputWriter& out) {
+void write_csv(const SweepRequest& request, const SweepRowSource& source, OutputWriter& out) {
   std::string line;
   for (std::string_view key : row_keys) {
     if (!line.empty()) line += ',';
     line += key;
   }
-  out.write(line + "\n");
-  run_rows(request, [&](const FrequencyGroup&, const SweepRow& row, const CapacitorFit& fit) {
-    line = figure_text(row.frequency_mhz);
-    for (std::size_t i = 0; i < row_figures.size(); ++i) {
+  const bool screen = screen_rows(request);
+  if (!screen) {
+    for (std::string_view key : model_keys) {
       line += ',';
-      if (i < row.figures) line += figure_text(row_figures[i].of(row));
+      line += key;
     }
-    for (const SweepMark& mark : sweep_marks) line += row.*mark.member ? ",yes" : ",no";
-    line += fit.tunes ? (*fit.tunes ? ",yes" : ",no") : ",";
-    line += ',' + optional_figure_text(fit.margin);
-    line += ',';
-    line += csv_field(utf8_text(row.fault));
-    line += '\n';
-    out.write(line);
-  });
+  }
+  out.write(line + "\n");
+  const std::string model_fields = screen ? std::string()
+                                          : "," + std::string(model_name(request.model.kind)) +
+                                                "," + std::string(model_resistance_unit);
+  run_rows(request, source,
+           [&](const FrequencyGroup&, const SweepRow& row, const CapacitorFit& fit) {
+             line = figure_text(row.frequency_mhz);
+             for (std::size_t i = 0; i < row_figures.size(); ++i) {
+               line += ',';
+               if (i < row.figures) line += figure_text(row_figures[i].of(row));
+             }
+             for (const SweepMark& mark : sweep_marks) line += row.*mark.member ? ",yes" : ",no";
+             line += fit.tunes ? (*fit.tunes ? ",yes" : ",no") : ",";
+             line += ',' + optional_figure_text(fit.margin);
+             line += ',';
+             line += csv_field(utf8_text(row.fault));
+             if (!screen) {
+               const bool computed = row.fault.empty();
+               line += ',' + (computed ? figure_text(row.capacitor_esr_ohm) : std::string());
+               line += ',' + (computed ? figure_text(row.extra_loss_ohm) : std::string());
+               line += model_fields;
+             }
+             line += '\n';
+             out.write(line);
+           });
 }
 
 // JSON ----------------------------------------------------------------------
@@ -205,18 +246,39 @@ std::string json_plan(const TuningPlan& plan, const std::vector<SweepSummary>& s
   return json + "]}";
 }
 
-void write_json(const SweepRequest& request, OutputWriter& out) {
+// "model": the model, its resistances' unit and the loop as it alone knows
+// it; the screen's rows have none.
+std::string json_model(const SweepModel& model) {
+  return "{\"name\": " + json_string(model_name(model.kind)) +
+         ", \"resistance_unit\": " + json_string(model_resistance_unit) +
+         ", \"material\": " + json_string(model.material) + ", \"conductivity_s_per_m\": " +
+         json_string(figure_text(static_cast<float>(model.conductivity_s_per_m))) +
+         ", \"turns\": " + std::to_string(model.turns) + ", \"turn_spacing_mm\": " +
+         json_string(model.turns > 1 ? figure_text(static_cast<float>(model.turn_spacing_m * 1000))
+                                     : std::string()) +
+         ", \"capacitor_q\": " +
+         json_string(model.capacitor_q > 0 ? figure_text(static_cast<float>(model.capacitor_q))
+                                           : std::string()) +
+         ", \"extra_loss_ohm\": " +
+         json_string(figure_text(static_cast<float>(model.extra_loss_ohm))) + "}";
+}
+
+void write_json(const SweepRequest& request, const SweepRowSource& source, OutputWriter& out) {
   const SweepLoop& loop = request.loop;
+  const bool screen = screen_rows(request);
   out.write("{\"loop\": {\"length_m\": " + json_string(figure_text(loop.length_m)) +
             ", \"conductor_mm\": " + json_string(figure_text(loop.conductor_mm)) +
             ", \"power_w\": " + json_string(figure_text(loop.power_w)) +
             ", \"shape\": " + json_string(words_of(loop.shape).word) +
             ", \"size\": {\"kind\": " + json_string(words_of(loop.size_kind).option) +
-            ", \"value_m\": " + json_string(figure_text(loop.size_m)) + "}},\n \"rows\": [");
+            ", \"value_m\": " + json_string(figure_text(loop.size_m)) + "}},\n" +
+            (screen ? std::string() : " \"model\": " + json_model(request.model) + ",\n") +
+            " \"rows\": [");
   bool first = true;
   std::string line;
   const SweepTotals totals = run_rows(
-      request, [&](const FrequencyGroup& group, const SweepRow& row, const CapacitorFit& fit) {
+      request, source,
+      [&](const FrequencyGroup& group, const SweepRow& row, const CapacitorFit& fit) {
         line = first ? "\n  {\"band\": " : ",\n  {\"band\": ";
         first = false;
         line += json_band(group.band);
@@ -235,7 +297,12 @@ void write_json(const SweepRequest& request, OutputWriter& out) {
         line += ", \"capacitor_tunes\": ";
         line += fit.tunes ? (*fit.tunes ? "true" : "false") : "null";
         line += ", \"voltage_margin\": " + json_optional_figure(fit.margin);
-        line += ", \"fault\": " + json_string(utf8_text(row.fault)) + "}";
+        line += ", \"fault\": " + json_string(utf8_text(row.fault));
+        if (!screen) {
+          line += ", \"capacitor_esr\": " + json_figure(row.capacitor_esr_ohm, row.fault.empty());
+          line += ", \"extra_loss\": " + json_figure(row.extra_loss_ohm, row.fault.empty());
+        }
+        line += "}";
         out.write(line);
       });
   out.write("\n ],\n \"summary\": [");
@@ -322,9 +389,9 @@ std::array<std::string, column_count> row_cells(const SweepRow& row) {
 // The usual widths, each widened to hold its column's widest cell with a
 // blank before it; the rows are computed once for this and once to be
 // written, rather than held.
-ColumnWidths column_widths(const SweepRequest& request) {
+ColumnWidths column_widths(const SweepRequest& request, const SweepRowSource& source) {
   ColumnWidths widths = usual_widths;
-  run_rows(request, [&](const FrequencyGroup&, const SweepRow& row, const CapacitorFit&) {
+  run_rows(request, source, [&](const FrequencyGroup&, const SweepRow& row, const CapacitorFit&) {
     if (!row.fault.empty()) {
       widths[0] = std::max(widths[0], figure_text(row.frequency_mhz).size());
       return;
@@ -340,6 +407,26 @@ ColumnWidths column_widths(const SweepRequest& request) {
 
 // "Circular loop of 3.141593 m of conductor (pi x diameter 1 m)"
 // "Conductor diameter 22 mm, power 100 W"
+// "Physics model: aluminium (3.77E+07 S/m), 2 turns 30 mm apart, capacitor
+// Q 1000, extra loss .1 ohm"
+std::string model_line(const SweepModel& model) {
+  std::string line = model.kind == SweepModel::Kind::nec2c ? "NEC-2 (nec2c): " : "Physics model: ";
+  line += model.material;
+  if (physics::conductivity_of(model.material))
+    line += " (" + figure_text(static_cast<float>(model.conductivity_s_per_m)) + " S/m)";
+  else
+    line += " S/m";
+  if (model.turns > 1) {
+    line += ", " + std::to_string(model.turns) + " turns " +
+            figure_text(static_cast<float>(model.turn_spacing_m * 1000)) + " mm apart";
+  }
+  if (model.capacitor_q > 0)
+    line += ", capacitor Q " + figure_text(static_cast<float>(model.capacitor_q));
+  if (model.extra_loss_ohm > 0)
+    line += ", extra loss " + figure_text(static_cast<float>(model.extra_loss_ohm)) + " ohm";
+  return line + "\n";
+}
+
 std::string text_header(const SweepLoop& loop) {
   const ShapeWords& shape = words_of(loop.shape);
   std::string header(shape.title);
@@ -453,9 +540,12 @@ std::string text_capacitor(const TuningPlan& plan, const std::vector<SweepSummar
   return text;
 }
 
-void write_text(const SweepRequest& request, OutputWriter& out) {
-  out.write(text_header(request.loop));
-  const ColumnWidths widths = column_widths(request);
+void write_text(const SweepRequest& request, const SweepRowSource& source, OutputWriter& out) {
+  std::string header = text_header(request.loop);
+  const bool screen = screen_rows(request);
+  if (!screen) header.insert(header.size() - 1, model_line(request.model));
+  out.write(header);
+  const ColumnWidths widths = column_widths(request, source);
   std::array<std::string_view, column_count> top{""};
   std::array<std::string_view, column_count> bottom{"MHz"};
   for (std::size_t i = 0; i < text_columns.size(); ++i) {
@@ -465,8 +555,8 @@ void write_text(const SweepRequest& request, OutputWriter& out) {
   out.write(table_line(top, widths));
   out.write(table_line(bottom, widths));
   bool any_not_tunable = false;
-  const SweepTotals totals =
-      run_rows(request, [&](const FrequencyGroup&, const SweepRow& row, const CapacitorFit&) {
+  const SweepTotals totals = run_rows(
+      request, source, [&](const FrequencyGroup&, const SweepRow& row, const CapacitorFit&) {
         if (!row.fault.empty()) {
           std::string line;
           put_frequency(line, figure_text(row.frequency_mhz), widths);
@@ -494,27 +584,47 @@ void write_text(const SweepRequest& request, OutputWriter& out) {
   out.write(text_plan(totals.plan));
   out.write(text_capacitor(totals.plan, totals.summaries));
   if (over_third) {
-    out.write("* the conductor is longer than 1/3 wavelength, past what the formulas hold for\n");
+    out.write(
+        screen ? "* the conductor is longer than 1/3 wavelength, past what the formulas hold for\n"
+               : "* the conductor is longer than 1/3 wavelength\n");
   }
   if (any_not_tunable) {
-    out.write("! not tunable: the loop's own capacitance, as estimated, is more than it needs\n");
+    out.write(
+        screen ? "! not tunable: the loop's own capacitance, as estimated, is more than it needs\n"
+               : "! not tunable: the loop is past its own resonance\n");
   }
 }
 
 }  // namespace
 
 void write_sweep(const SweepRequest& request, OutputWriter& output) {
+  const std::unique_ptr<SweepRowSource> source = open_sweep_rows(request);
+  // NEC-2's rows, and its search for where the loop stops being tunable,
+  // are all run before a byte is written: a run that fails then leaves no
+  // output, and none of wrong figures.
+  if (request.model.kind == SweepModel::Kind::nec2c) {
+    // Every row in one go, so that they all run side by side and the
+    // progress counts them all.
+    std::vector<float> frequencies;
+    for (const FrequencyGroup& group : request.groups) {
+      frequencies.insert(frequencies.end(), group.frequencies_mhz.begin(),
+                         group.frequencies_mhz.end());
+    }
+    std::vector<SweepRow> rows;
+    source->rows(frequencies, rows);
+    run_rows(request, *source, [](const FrequencyGroup&, const SweepRow&, const CapacitorFit&) {});
+  }
   switch (request.format) {
     case SweepFormat::csv:
-      write_csv(request, output);
+      write_csv(request, *source, output);
       return;
     case SweepFormat::json:
-      write_json(request, output);
+      write_json(request, *source, output);
       return;
     case SweepFormat::text:
       break;
   }
-  write_text(request, output);
+  write_text(request, *source, output);
 }
 
 }  // namespace vortano

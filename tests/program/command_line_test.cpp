@@ -145,6 +145,48 @@ TEST(CommandLine, EachErrorNamesWhatIsWrong) {
        "--max-rows: '1e3' is not a whole number from 1 to 10000000"},
       {{"--sweep", "--length", "3", "--conductor", "22", "--max-rows", "10000001"},
        "--max-rows: '10000001' is not a whole number from 1 to 10000000"},
+      // What only the physics model and the engine know, with the screen's
+      // formulas, given or by default; and their bad values.
+      {{"--sweep", "--length", "3", "--conductor", "22", "--material", "copper"},
+       "--material needs --model physics or --engine nec2c: the screen's formulas know only "
+       "copper, one turn and no other loss"},
+      {{"--sweep", "--length", "3", "--conductor", "22", "--model", "screen", "--extra-loss", "0"},
+       "--extra-loss needs --model physics or --engine nec2c: the screen's formulas know only "
+       "copper, one turn and no other loss"},
+      {{"--sweep", "--length", "3", "--conductor", "22", "--model", "nec"},
+       "--model: 'nec' is not screen or physics"},
+      {{"--sweep", "--length", "3", "--conductor", "22", "--engine", "nec2"},
+       "--engine: 'nec2' is not nec2c"},
+      {{"--sweep", "--length", "3", "--conductor", "22", "--model", "screen", "--engine", "nec2c"},
+       "--engine nec2c does not go with --model screen"},
+      {{"--sweep", "--length", "3", "--conductor", "22", "--model", "physics", "--material",
+        "steel"},
+       "--material: 'steel' is not copper, aluminium, brass, silver or a conductivity above zero "
+       "(S/m)"},
+      {{"--sweep", "--length", "3", "--conductor", "22", "--model", "physics", "--material",
+        "-1e7"},
+       "--material: '-1e7' is not copper, aluminium, brass, silver or a conductivity above zero "
+       "(S/m)"},
+      {{"--sweep", "--length", "3", "--conductor", "22", "--model", "physics", "--turns", "0"},
+       "--turns: '0' is not a whole number from 1 to 100"},
+      {{"--sweep", "--length", "3", "--conductor", "22", "--model", "physics", "--turns", "2.5"},
+       "--turns: '2.5' is not a whole number from 1 to 100"},
+      {{"--sweep", "--length", "3", "--conductor", "22", "--engine", "nec2c", "--turns", "2"},
+       "--turns: the NEC-2 engine models a loop of one turn"},
+      {{"--sweep", "--length", "3", "--conductor", "22", "--model", "physics", "--turn-spacing",
+        "50"},
+       "--turn-spacing goes with --turns of 2 or more"},
+      {{"--sweep", "--length", "3", "--conductor", "22", "--model", "physics", "--turns", "2",
+        "--turn-spacing", "22"},
+       "--turn-spacing: '22' mm does not exceed the conductor's diameter: the turns would touch"},
+      {{"--sweep", "--length", "3", "--conductor", "22", "--model", "physics", "--capacitor-q",
+        "0"},
+       "--capacitor-q: '0' must be above zero"},
+      {{"--sweep", "--length", "3", "--conductor", "22", "--model", "physics", "--extra-loss",
+        "-.1"},
+       "--extra-loss: '-.1' must be zero or above (ohm)"},
+      {{"--sweep", "--length", "3", "--conductor", "22", "--model", "physics", "--extra-loss", "x"},
+       "--extra-loss: 'x' is not a number"},
   };
   for (const Case& c : cases) {
     const CommandLine line = parse_command_line(c.arguments);
@@ -252,9 +294,13 @@ TEST(CommandLine, UsageLinesFitAnEightyColumnTerminalAndNameEveryOption) {
   }
   EXPECT_EQ(start, usage.size()) << "the text ends with a line end";
   for (const char* option :
-       {"--help", "--version", "--sweep", "--length", "--loop-diameter", "--side", "--conductor",
-        "--power", "--shape", "--from", "--to", "--step", "--frequencies", "--bands", "--capacitor",
-        "--capacitor-rating", "--format", "--max-rows"}) {
+       {"--help",          "--version",  "--sweep",        "--length",
+        "--loop-diameter", "--side",     "--conductor",    "--power",
+        "--shape",         "--from",     "--to",           "--step",
+        "--frequencies",   "--bands",    "--capacitor",    "--capacitor-rating",
+        "--format",        "--max-rows", "--model",        "--engine",
+        "--material",      "--turns",    "--turn-spacing", "--capacitor-q",
+        "--extra-loss"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   EXPECT_TRUE(answer_to({"--version"}).starts_with("vortano "));

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "console/number_display.h"
+#include "physics/physics_model.h"
 #include "program/command_line.h"
 #include "runtime/float_environment.h"
 
@@ -142,8 +145,8 @@ std::vector<std::size_t> cell_ends(const std::string& line) {
 }
 
 TEST(SweepText, FiguresWiderThanTheirColumnsWidenThemInEveryRow) {
-  const auto lines = lines_of(sweep_output({"--length", ".1", "--conductor", "100", "--power",
-                                            "1e-30", "--frequencies", "0.001,14.2"}));
+  const auto lines = lines_of(sweep_output(
+      {"--length", ".1", "--conductor", "100", "--power", "1e-30", "--frequencies", "0.001,14.2"}));
   ASSERT_GE(lines.size(), 7u);
   // The two rows, their marks aside, and the units' line: every cell ends
   // where its column does (the units' line has a blank inside "A RMS").
@@ -184,6 +187,139 @@ TEST(SweepJson, AFaultedRowKeepsTheFiguresBeforeItsFaultAndAnAllFaultedSummaryHa
                       "\"over_third_wavelength\": false}"),
             std::string::npos)
       << json;
+}
+
+// The fields of a CSV line (the sweep's figures need no quoting but the
+// fault's, which these tests do not read).
+std::vector<std::string> csv_fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+    fields.push_back(line.substr(start, comma - start));
+  fields.push_back(line.substr(start));
+  return fields;
+}
+
+TEST(SweepModel, TheScreensRowsAreTheSameBytesWithModelScreenGiven) {
+  for (const char* format : {"text", "csv", "json"}) {
+    const std::vector<const char*> loop{
+        "--length",         "4",           "--conductor", "22",       "--frequencies",
+        "14.2,29.7,0,1.81", "--capacitor", "20-300",      "--format", format};
+    std::vector<const char*> screen = loop;
+    screen.insert(screen.end(), {"--model", "screen"});
+    EXPECT_EQ(sweep_output(loop), sweep_output(screen)) << format;
+  }
+}
+
+// Every column of the physics model's rows is its figure, resistances in
+// ohms; a design it refuses is that row's fault. Each shape, a material,
+// turns, the capacitor's Q and an extra loss.
+TEST(SweepModel, PhysicsRowsCarryTheModelsFiguresAndSayWhichModelAndUnit) {
+  struct Case {
+    std::vector<const char*> options;
+    physics::LoopDesign design;
+  };
+  const Case cases[] = {
+      {{"--length", "3", "--conductor", "22"},
+       {.perimeter_m = 3,
+        .conductor_diameter_m = 0.022,
+        .frequency_hz = static_cast<double>(14.2f) * 1e6}},
+      {{"--side", ".5", "--shape", "octagon", "--conductor", "10", "--material", "aluminium",
+        "--power", "400"},
+       {.shape = physics::Shape::octagon,
+        .perimeter_m = 4,
+        .conductor_diameter_m = 0.010,
+        .frequency_hz = static_cast<double>(14.2f) * 1e6,
+        .power_w = 400,
+        .conductivity_s_per_m = 3.77e7}},
+      {{"--side", "0.5", "--shape", "square", "--conductor", "16", "--material", "2.5e7", "--turns",
+        "3", "--turn-spacing", "40", "--capacitor-q", "1500", "--extra-loss", ".05"},
+       {.shape = physics::Shape::square,
+        .perimeter_m = 2,
+        .conductor_diameter_m = 0.016,
+        .frequency_hz = static_cast<double>(14.2f) * 1e6,
+        .conductivity_s_per_m = 2.5e7,
+        .turns = 3,
+        .turn_spacing_m = 0.040,
+        .capacitor_q = 1500,
+        .extra_loss_ohm = static_cast<double>(0.05f)}},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> arguments = c.options;
+    arguments.insert(arguments.end(),
+                     {"--model", "physics", "--frequencies", "14.2,0", "--format", "csv"});
+    const auto lines = lines_of(sweep_output(arguments));
+    ASSERT_EQ(lines.size(), 3u);
+    const auto header = csv_fields(lines[0]);
+    const auto row = csv_fields(lines[1]);
+    ASSERT_EQ(row.size(), header.size());
+    const physics::LoopFigures f = physics::PhysicsModel().figures({&c.design, 1}).front();
+    const std::pair<std::string, double> expected[] = {
+        {"radiation_resistance", f.radiation_resistance_ohm},
+        {"loss_resistance", f.loss_resistance_ohm},
+        {"efficiency_percent", f.efficiency_percent},
+        {"efficiency_db", f.efficiency_db},
+        {"inductance_uh", f.inductance_uh},
+        {"reactance_ohm", f.reactance_ohm},
+        {"quality_factor", f.quality_factor},
+        {"bandwidth_khz", f.bandwidth_khz},
+        {"voltage_kv", f.capacitor_rms_kv},
+        {"tuning_capacitance_pf", f.tuning_capacitance_pf},
+        {"distributed_capacitance_pf", f.distributed_capacitance_pf},
+        {"corrected_capacitance_pf", f.corrected_capacitance_pf},
+        {"capacitor_rms_kv", f.capacitor_rms_kv},
+        {"capacitor_peak_kv", f.capacitor_peak_kv},
+        {"current_rms_a", f.current_rms_a},
+        {"length_wavelengths", f.perimeter_wavelengths},
+        {"capacitor_esr", f.capacitor_esr_ohm},
+        {"extra_loss", f.extra_loss_ohm},
+    };
+    for (const auto& [key, value] : expected) {
+      const auto at = std::find(header.begin(), header.end(), key);
+      ASSERT_NE(at, header.end()) << key;
+      EXPECT_EQ(row[static_cast<std::size_t>(at - header.begin())],
+                figure_text(static_cast<float>(value)))
+          << key << " of " << lines[1];
+    }
+    EXPECT_TRUE(lines[1].ends_with(",physics,ohm")) << lines[1];
+    // No frequency: the row's fault, none of its figures.
+    EXPECT_TRUE(lines[2].starts_with("0,,,,,,,,,,,,,,,,,no,no,,,")) << lines[2];
+    EXPECT_TRUE(lines[2].ends_with(",,,physics,ohm")) << lines[2];
+  }
+  const std::string json =
+      sweep_output({"--length", "3", "--conductor", "22", "--model", "physics", "--material",
+                    "brass", "--frequencies", "7.1", "--format", "json"});
+  EXPECT_NE(json.find("\n \"model\": {\"name\": \"physics\", \"resistance_unit\": \"ohm\", "
+                      "\"material\": \"brass\", \"conductivity_s_per_m\": \"1.59E+07\", "
+                      "\"turns\": 1, \"turn_spacing_mm\": \"\", \"capacitor_q\": \"\", "
+                      "\"extra_loss_ohm\": \"0\"},\n \"rows\": ["),
+            std::string::npos)
+      << json;
+}
+
+// Where the physics model's loop stops being tunable comes from its own
+// figures: at its self-resonance, not where the screen's formulas put it.
+TEST(SweepModel, PhysicsPlanFindsTheModelsOwnTuningEdge) {
+  const auto lines = lines_of(sweep_output({"--length", "8", "--conductor", "10", "--model",
+                                            "physics", "--frequencies", "10,14,21,28"}));
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
+  EXPECT_EQ(lines[2], "Physics model: copper (5.8E+07 S/m)");
+  const std::string prefix = "  not tunable from ";
+  const auto edge = std::find_if(lines.begin(), lines.end(),
+                                 [&](const std::string& line) { return line.starts_with(prefix); });
+  ASSERT_NE(edge, lines.end());
+  const double mhz = std::stod(edge->substr(prefix.size()));
+  const physics::LoopDesign loop{
+      .perimeter_m = 8, .conductor_diameter_m = 0.010, .frequency_hz = 1e6};
+  const double resonance_mhz =
+      physics::self_resonance_wavelengths(loop) * 299792458.0 / loop.perimeter_m / 1e6;
+  EXPECT_NEAR(mhz, resonance_mhz, resonance_mhz * 1e-5);
+  EXPECT_EQ(*(edge + 1), "* the conductor is longer than 1/3 wavelength");
+  EXPECT_EQ(lines.back(), "! not tunable: the loop is past its own resonance");
+  // The screen's formulas put it elsewhere.
+  const auto screen = lines_of(
+      sweep_output({"--length", "8", "--conductor", "10", "--frequencies", "10,14,21,28"}));
+  EXPECT_FALSE(has_line(screen, *edge));
 }
 
 TEST(OutputWriter, StopsAtTheFirstFailedWriteAndKeepsItsReason) {

@@ -178,6 +178,11 @@ class BandViewTestCase(unittest.TestCase):
         status, output, errors = sweep(args, "csv")
         self.assertEqual(status, 0, errors)
         header, *rows = csv_rows(output)
+        # Which model made the rows, and its resistances' unit, the view says
+        # once, over the plot.
+        said_once = [i for i, key in enumerate(header) if key in ("model", "resistance_unit")]
+        header = [key for i, key in enumerate(header) if i not in said_once]
+        rows = [[value for i, value in enumerate(row) if i not in said_once] for row in rows]
         marks = {"yes": "sì", "no": "no"} if self.value("document.documentElement.lang") == "it" else {}
         shown = [{key: value for key, value in row.items() if key != "band"} for row in self.keyed()]
         # A column the view leaves out is one the sweep left empty.
@@ -442,6 +447,71 @@ class Plan(BandViewTestCase):
         self.visit(WITH_CAPACITOR)
         self.assertEqual(self.value("[document.getElementById('capacitor').value,"
                                     " document.getElementById('capacitor-rating').value]"), ["7-250", "10"])
+
+
+class Models(BandViewTestCase):
+    """The model in a field of its own: the physics model's rows as the
+    command line gives them, the fields only it knows shown with it alone,
+    kept in the address, and a line that says which model drew the plot and
+    in what unit its resistances are."""
+
+    PHYSICS = (WORKED + "&model=physics&material=aluminium&turns=2&turn-spacing=50&capacitor-q=1000"
+               "&extra-loss=0.01")
+    PHYSICS_ARGS = WORKED_ARGS + ["--model=physics", "--material=aluminium", "--turns=2", "--turn-spacing=50",
+                                  "--capacitor-q=1000", "--extra-loss=0.01"]
+    FIELDS = ("Object.fromEntries(['model', 'material', 'turns', 'turn-spacing', 'capacitor-q', 'extra-loss']"
+              ".map((id) => [id, [document.getElementById(id).value,"
+              " document.getElementById(id).getClientRects().length > 0]]))")
+    DRAWN_BY = "[document.getElementById('drawn-by').dataset.model, document.getElementById('drawn-by').innerText]"
+
+    def resistance_header(self):
+        return dict(self.value(HEADERS))["radiation_resistance"]
+
+    def choose_model(self, model):
+        self.value("(() => { const s = document.getElementById('model'); s.value = " + json.dumps(model) + ";"
+                   " s.dispatchEvent(new Event('change', { bubbles: true })); })()")
+
+    def test_the_physics_model_from_the_address_and_back_to_the_screens(self):
+        self.visit(self.PHYSICS, PORTRAIT)
+        if self.value("document.documentElement.lang") != "en":
+            self.b.command("click", selector="#language")
+        self.assertEqual(self.value(self.FIELDS), {
+            "model": ["physics", True], "material": ["aluminium", True], "turns": ["2", True],
+            "turn-spacing": ["50", True], "capacitor-q": ["1000", True], "extra-loss": ["0.01", True]})
+        self.assert_rows_are_the_sweeps(self.PHYSICS_ARGS, "physics")
+        self.assertEqual(self.value(self.DRAWN_BY), ["physics", "Figures from the physics model (resistances in ohm)"])
+        self.assertIn("ohm", self.resistance_header())
+        self.assertNotIn("milliohm", self.resistance_header())
+        self.assert_fits_the_phone()
+        self.assertEqual(self.value("location.search"), "?" + self.PHYSICS)
+        # A value the physics model refuses: its own message, the address kept.
+        self.retype("#turns", "0")
+        status, _, errors = sweep(WORKED_ARGS + ["--model=physics", "--turns=0"], "json")
+        self.assertEqual(status, 2)
+        said = errors.splitlines()[0]
+        self.wait(f"{REFUSED} && document.getElementById('message').innerText.includes({json.dumps(said)})",
+                  "not refused")
+        self.assertEqual(self.value("location.search"), "?" + self.PHYSICS)
+        # Back to the screen's formulas: its fields hidden and left out of the
+        # sweep and the address, the screen's rows and units.
+        draws = self.draws()
+        self.choose_model("screen")
+        self.changed(draws)
+        self.assertEqual(self.value("location.search"), "?" + WORKED)
+        self.assertEqual([shown for _, shown in self.value(self.FIELDS).values()],
+                         [True, False, False, False, False, False])
+        self.assert_rows_are_the_sweeps(WORKED_ARGS, "screen")
+        self.assertEqual(self.value(self.DRAWN_BY)[0], "screen")
+        self.assertIn("hundredths of an ohm", self.value(self.DRAWN_BY)[1])
+        self.assertIn("milliohm", self.resistance_header())
+        self.b.command("click", selector="#language")
+        self.assertIn("formule dello schermo", self.value(self.DRAWN_BY)[1])
+        self.value("localStorage.removeItem('vortano.language')")
+
+    def assert_fits_the_phone(self):
+        self.assertEqual(self.value(CUT_OFF), [], "cut off")
+        layout = self.value("[document.documentElement.scrollWidth, document.documentElement.clientWidth]")
+        self.assertLessEqual(layout[0], layout[1], "the page scrolls sideways")
 
 
 class Changes(BandViewTestCase):

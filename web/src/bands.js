@@ -2,9 +2,9 @@
 // frequencies), computed by the program's own sweep (`vortano --sweep`)
 // in a Worker, drawn and tabulated; the last design the sweep accepted kept
 // in the address.
-import { chooseLanguage, setLanguage, storedLanguage, texts } from './page_texts.js';
-import { BANDS, SHAPES, SIZES, WAYS, addressOf, designFromAddress, sweepArguments } from './bands_design.js';
-import { MESSAGES } from './bands_texts.js';
+import { bilingual, chooseLanguage, setLanguage, storedLanguage, texts } from './page_texts.js';
+import { BANDS, MODELS, SHAPES, SIZES, WAYS, addressOf, designFromAddress, sweepArguments } from './bands_design.js';
+import { MESSAGES, drawnBy } from './bands_texts.js';
 import { fillRows, fillSummary } from './bands_table.js';
 import { fillPlan } from './bands_plan.js';
 import { loadModule } from './module_load.js';
@@ -55,6 +55,9 @@ function readForm() {
     from: field('from').value.trim(), to: field('to').value.trim(), step: field('step').value.trim(),
     frequencies: field('frequencies').value.trim(),
     capacitor: field('capacitor').value.trim(), capacitorRating: field('capacitor-rating').value.trim(),
+    model: field('model').value, material: field('material').value.trim(), turns: field('turns').value.trim(),
+    turnSpacing: field('turn-spacing').value.trim(), capacitorQ: field('capacitor-q').value.trim(),
+    extraLoss: field('extra-loss').value.trim(),
   };
 }
 
@@ -76,12 +79,23 @@ function fillForm(design) {
   bandsTyped = known === design.bands ? null : design.bands;
   for (const name of ['from', 'to', 'step', 'frequencies', 'capacitor']) field(name).value = design[name];
   field('capacitor-rating').value = design.capacitorRating;
+  // A model the form has no name for is kept as typed, for the sweep to refuse.
+  const model = field('model');
+  if (!MODELS.includes(design.model) && ![...model.options].some((o) => o.value === design.model)) {
+    model.append(new Option(design.model, design.model));
+  }
+  model.value = design.model;
+  for (const [id, name] of [['material', 'material'], ['turns', 'turns'], ['turn-spacing', 'turnSpacing'],
+    ['capacitor-q', 'capacitorQ'], ['extra-loss', 'extraLoss']]) field(id).value = design[name];
   showWay();
 }
 
+// The fields of the way the frequencies are given, and those of the model.
 function showWay() {
   const way = form.elements.way.value;
   for (const part of form.querySelectorAll('[data-way]')) part.hidden = !part.dataset.way.split(' ').includes(way);
+  const model = field('model').value;
+  for (const part of form.querySelectorAll('[data-model]')) part.hidden = part.dataset.model !== model;
 }
 
 // Texts that cannot hold an element of each language: the options.
@@ -171,6 +185,9 @@ async function draw(drawn) {
   await plotLoaded;
   sweep = drawn;
   fillPlan(field('plan'), field('plan-lines'), sweep);
+  const drawnByLine = field('drawn-by');
+  drawnByLine.replaceChildren(...bilingual(...drawnBy(sweep.model)));
+  drawnByLine.dataset.model = sweep.model?.name ?? 'screen';
   plot.draw(sweep.rows, Number(sweep.loop.length_m), root.dataset.language);
   show({ key: 'drawn', rows: sweep.rows.length, faults: sweep.rows.filter((row) => row.fault).length });
   root.dataset.draws = String(Number(root.dataset.draws ?? 0) + 1);

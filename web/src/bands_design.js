@@ -19,6 +19,7 @@ export const BANDS = [
 export const SIZES = ['length', 'loop-diameter', 'side'];
 export const SHAPES = ['circle', 'octagon', 'square'];
 export const WAYS = ['bands', 'range', 'list'];
+export const MODELS = ['screen', 'physics'];
 
 // The page draws and tabulates at most this many rows, and the sweep
 // refuses more before it computes any; the command line goes further.
@@ -29,10 +30,17 @@ export const DEFAULT_DESIGN = {
   size: 'length', sizeValue: '3', conductor: '22', power: '100', shape: 'circle',
   way: 'bands', bands: BANDS.map((b) => b.band).join(','), from: '', to: '', step: '', frequencies: '',
   capacitor: '', capacitorRating: '',
+  model: 'screen', material: '', turns: '', turnSpacing: '', capacitorQ: '', extraLoss: '',
 };
 
 // The builder's capacitor: the design's names and the address's.
 const CAPACITOR = [['capacitor', 'capacitor'], ['capacitorRating', 'capacitor-rating']];
+
+// What only the physics model knows of the loop: the design's names and
+// the address's. They go to the sweep, and into the address, with that
+// model alone; the screen's formulas would refuse them.
+const PHYSICS = [['material', 'material'], ['turns', 'turns'], ['turnSpacing', 'turn-spacing'],
+  ['capacitorQ', 'capacitor-q'], ['extraLoss', 'extra-loss']];
 
 // The design an address holds; what it leaves out is the worked example's.
 export function designFromAddress(search) {
@@ -48,6 +56,8 @@ export function designFromAddress(search) {
     design[name] = given(name, design[name]);
   }
   for (const [name, option] of CAPACITOR) design[name] = given(option, design[name]);
+  design.model = given('model', design.model);
+  for (const [name, option] of PHYSICS) design[name] = given(option, design[name]);
   return design;
 }
 
@@ -55,7 +65,7 @@ export function designFromAddress(search) {
 // An empty power, step or capacitor is left out (the sweep's default, or
 // none); any other empty entry is passed on, for the sweep to say what it
 // lacks.
-const OPTIONAL = ['power', 'step', 'capacitor', 'capacitor-rating'];
+const OPTIONAL = ['power', 'step', 'capacitor', 'capacitor-rating', ...PHYSICS.map(([, option]) => option)];
 
 function options(design) {
   const pairs = [[design.size, design.sizeValue], ['conductor', design.conductor], ['power', design.power],
@@ -64,6 +74,12 @@ function options(design) {
   else if (design.way === 'range') pairs.push(['from', design.from], ['to', design.to], ['step', design.step]);
   else pairs.push(['frequencies', design.frequencies]);
   for (const [name, option] of CAPACITOR) pairs.push([option, design[name]]);
+  // The screen's formulas by default: their address and arguments as they
+  // always were.
+  if (design.model !== 'screen') {
+    pairs.push(['model', design.model]);
+    for (const [name, option] of PHYSICS) pairs.push([option, design[name]]);
+  }
   return pairs.filter(([name, value]) => value !== '' || !OPTIONAL.includes(name));
 }
 

@@ -4,7 +4,7 @@
 // one. The first columns (the band, and the frequency of a row) are
 // `fixed`: they stay in place as the rest scrolls sideways.
 import { bilingual } from './page_texts.js';
-import { COLUMNS, SUMMARY_COLUMNS } from './bands_texts.js';
+import { COLUMNS, RESISTANCES, SUMMARY_COLUMNS } from './bands_texts.js';
 
 const SHAPE_NAMES = { circle: ['circolare', 'circle'], octagon: ['ottagonale', 'octagon'], square: ['quadrato', 'square'] };
 
@@ -60,7 +60,9 @@ function loopWords(loop) {
 export function fillRows(table, sweep) {
   const [it, en] = loopWords(sweep.loop);
   caption(table, `Le figure per frequenza: ${it}`, `The figures by frequency: ${en}`);
-  const columns = shownColumns(COLUMNS, sweep.rows);
+  const unit = (column) => (sweep.model !== undefined && RESISTANCES.includes(column.key)
+    ? { ...column, unit: sweep.model.resistance_unit } : column);
+  const columns = shownColumns(COLUMNS, sweep.rows).map(unit);
   headRow(table, [{ key: 'band', it: 'Banda', en: 'Band', unit: '' }, ...columns], 2);
   const rows = sweep.rows.map((row) => {
     const cells = [element('td', { class: 'fixed' }, row.band === null ? [] : [`${row.band} m`])];

@@ -40,7 +40,24 @@ export const COLUMNS = [
   ...[...FIGURE_COLUMNS, ...ROW_MARKS.filter((mark) => !FIGURE_COLUMNS.some((c) => c.key === mark.key))]
     .map(measured).sort((a, b) => first(a) - first(b)),
   { key: 'fault', it: 'Errore', en: 'Fault', unit: '' },
+  // The physics model's other losses, which the screen's rows have not.
+  { key: 'capacitor_esr', it: 'ESR del condensatore', en: 'Capacitor ESR', unit: 'ohm' },
+  { key: 'extra_loss', it: 'Perdita aggiuntiva', en: 'Extra loss', unit: 'ohm' },
 ];
+
+// The resistances, whose unit is the model's: the screen's hundredths of an
+// ohm under its "milliohm" label, the physics model's ohms.
+export const RESISTANCES = ['radiation_resistance', 'loss_resistance'];
+
+// Which model drew the plot, by the sweep's "model" (none: the screen's).
+export function drawnBy(model) {
+  if (model === undefined) {
+    return ['Figure dalle formule dello schermo (resistenze in centesimi di ohm, come le mostra lo schermo)',
+      "Figures from the screen's formulas (resistances in hundredths of an ohm, as the screen shows them)"];
+  }
+  return [`Figure dal modello fisico (resistenze in ${model.resistance_unit})`,
+    `Figures from the physics model (resistances in ${model.resistance_unit})`];
+}
 
 export const SUMMARY_COLUMNS = [
   { key: 'band', it: 'Banda', en: 'Band', unit: '' },
