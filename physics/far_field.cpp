@@ -28,7 +28,11 @@ double radiated_power_w(const std::vector<CurrentElement>& elements, double wave
       std::complex<double> nx, ny, nz;
       for (const auto& e : elements) {
         const double phase = wavenumber * (rx * e.middle.x + ry * e.middle.y + rz * e.middle.z);
-        const std::complex<double> term = std::polar(e.current_a * e.length_m, phase);
+        // The current is negative where it has turned past a node (a loop
+        // near its own resonance): std::polar takes no negative magnitude,
+        // so the sign goes on as a factor.
+        const std::complex<double> term =
+            e.current_a * e.length_m * std::complex<double>(std::cos(phase), std::sin(phase));
         nx += term * e.direction.x;
         ny += term * e.direction.y;
         nz += term * e.direction.z;

@@ -22,6 +22,11 @@ SWEEPS = [
     ["--sweep", "--length", "3", "--conductor", "0", "--frequencies", "7.1,0,-7", "--format",
      "csv"],
     ["--sweep", "--length", "4", "--conductor", "22", "--frequencies", "14.2,29.7,0"],
+    # The physics model in double, two turns up to past their resonance,
+    # where the current along the loop turns negative.
+    ["--sweep", "--length", "3", "--conductor", "22", "--from", "15", "--to", "30", "--step",
+     "0.5", "--model", "physics", "--turns", "2", "--capacitor-q", "1000", "--extra-loss",
+     "0.01", "--format", "csv"],
 ]
 
 
